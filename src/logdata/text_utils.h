@@ -1,0 +1,32 @@
+#pragma once
+// Text helpers shared by the engine.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Removes every leading and trailing code unit at or below U+0020.
+std::u16string_view TrimView(std::u16string_view text);
+std::u16string Trim(std::u16string_view text);
+
+// The 32-bit value of `text`, or `def` unless the whole text is: leading
+// spaces (U+0020 only), at most one sign, then decimal digits within the
+// 32-bit range, or a hex prefix ("$", "x", "X", "0x", "0X") and hex digits
+// up to FFFFFFFF (a two's-complement pattern, negated after "-").
+std::int32_t StrToIntDef(std::u16string_view text, std::int32_t def);
+
+// Equal lengths and equal code units after mapping a-z to A-Z only.
+bool SameTextAscii(std::u16string_view a, std::u16string_view b);
+bool SameTextAscii(std::string_view a, std::string_view b);
+
+// Case-insensitive containment: both texts upper-cased one code unit at a
+// time, then a plain substring search; false when either is empty.
+bool ContainsText(std::u16string_view field, std::u16string_view text);
+// The same with `upperText` already upper-cased (once per query).
+bool ContainsUpperText(std::u16string_view field, std::u16string_view upperText);
+
+// Appends the path separator unless `path` already ends with it; "" gives the
+// separator alone.
+std::u16string IncludeTrailingSeparator(std::u16string_view path);
+
+std::u16string IntToText(std::int64_t value);

@@ -1,0 +1,25 @@
+#pragma once
+// The texts of a result row: the list's columns, the copied and exported line.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logdata/log_record.h"
+#include "platform/native_path.h"
+
+inline constexpr int kColumnCount = 10;
+// Column headers and widths in pixels at 96 DPI.
+extern const std::u16string_view kColumnHeaders[kColumnCount];
+extern const int kColumnWidths[kColumnCount];
+
+// Text of `column` (0 to 9) for the record shown as `row`; column 0 is the row number.
+std::u16string ColumnText(const TLogDataView& rec, std::size_t row, int column);
+// Columns 1 to 9, each followed by a TAB, then trimmed at both ends.
+std::u16string RowLine(const TLogDataView& rec);
+void AppendRowLine(const TLogDataView& rec, std::u16string& out);
+
+// Writes `lines`, each ended by CR LF, in code page 936 ("?" for what it
+// lacks), creating or replacing the file. Throws platform::FileWriteError.
+void WriteExportFile(const platform::NativePath& path, const std::vector<std::u16string>& lines);
