@@ -1,0 +1,3 @@
+#include "logdata/stop_flag.h"
+
+bool g_boStopQuery = false;
