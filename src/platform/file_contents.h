@@ -29,6 +29,7 @@ class FileContents {
   bool Loaded() const { return data_ != nullptr; }
   const char* Data() const { return data_; }
   // Bytes actually read: less than the size at opening when the file shrank.
+  // At least 16 zero bytes follow them, so scanners may read a word past the end.
   std::int64_t Size() const { return size_; }
 
  private:
@@ -36,5 +37,9 @@ class FileContents {
   std::int64_t size_ = 0;
   std::size_t capacity_ = 0;
 };
+
+// Size in bytes of the regular file at `path` (links followed); -1 when the
+// path is no regular file or cannot be examined.
+std::int64_t RegularFileSize(const NativePath& path);
 
 }  // namespace platform

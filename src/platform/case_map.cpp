@@ -1,0 +1,36 @@
+#include "platform/case_map.h"
+
+#include <unicode/uchar.h>
+
+#include <array>
+
+namespace platform {
+namespace detail {
+
+const char16_t* UpperTable() {
+  static const std::array<char16_t, 0x10000> table = [] {
+    std::array<char16_t, 0x10000> t{};
+    for (UChar32 c = 0; c < 0x10000; ++c) {
+      UChar32 upper = c;
+      if (c < 0xD800 || c > 0xDFFF) upper = u_toupper(c);
+      t[static_cast<std::size_t>(c)] = static_cast<char16_t>(upper <= 0xFFFF ? upper : c);
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+}  // namespace detail
+
+void UpperInPlace(std::u16string& text) {
+  const char16_t* table = detail::UpperTable();
+  for (char16_t& c : text) c = table[c];
+}
+
+std::u16string UpperCopy(std::u16string_view text) {
+  std::u16string copy(text);
+  UpperInPlace(copy);
+  return copy;
+}
+
+}  // namespace platform
