@@ -1,0 +1,79 @@
+#include "cli/console_window.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/native_path.h"
+#include "platform/tick_count.h"
+#include "query/log_data_list.h"
+
+namespace {
+constexpr std::uint32_t kRedrawIntervalMs = 200;
+}
+
+TConsoleWindow::TConsoleWindow(const TCliOptions& options, bool showProgress)
+    : options_(options), showProgress_(showProgress) {}
+
+std::u16string TConsoleWindow::BaseDirText() { return options_.baseDir; }
+
+TCondKind TConsoleWindow::ConditionKind(int which) { return options_.conditions[which - 1].kind; }
+
+std::u16string TConsoleWindow::ConditionText(int which) {
+  return options_.conditions[which - 1].text;
+}
+
+bool TConsoleWindow::ActionChecked(int index) { return options_.actionChecks[index]; }
+
+TDate TConsoleWindow::BeginDate() { return options_.begin; }
+
+TDate TConsoleWindow::EndDate() { return options_.end; }
+
+void TConsoleWindow::ShowPrompt(std::u16string_view text) {
+  EraseProgress();
+  prompted_ = true;
+  const std::string line = platform::ToUtf8(text) + "\n";
+  std::fputs(line.c_str(), stderr);
+}
+
+void TConsoleWindow::SetStatusText(std::u16string_view text) { statusText_.assign(text); }
+
+void TConsoleWindow::ShowProgressPanel(bool visible) {
+  if (!visible) EraseProgress();
+}
+
+void TConsoleWindow::SetProgressPosition(TProgressBar bar, int position) {
+  position_[static_cast<int>(bar)] = position;
+}
+
+void TConsoleWindow::SetProgressMax(TProgressBar bar, int maximum) {
+  maximum_[static_cast<int>(bar)] = maximum;
+}
+
+void TConsoleWindow::Pump() {
+  if (!showProgress_) return;
+  const std::uint32_t now = platform::TickCount();
+  if (progressShown_ && now - lastDrawTick_ < kRedrawIntervalMs) return;
+  lastDrawTick_ = now;
+  DrawProgress();
+}
+
+void TConsoleWindow::DrawProgress() {
+  const int days = static_cast<int>(TProgressBar::Days);
+  const int files = static_cast<int>(TProgressBar::Files);
+  std::string line = "\r\x1b[K";
+  line += platform::ToUtf8(u"天 ") + std::to_string(position_[days]) + "/" +
+          std::to_string(maximum_[days]);
+  line += platform::ToUtf8(u"  文件 ") + std::to_string(position_[files]) + "/" +
+          std::to_string(maximum_[files]);
+  line += platform::ToUtf8(u"  结果 ") + std::to_string(g_LogDataList.Count());
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+  progressShown_ = true;
+}
+
+void TConsoleWindow::EraseProgress() {
+  if (!progressShown_) return;
+  std::fputs("\r\x1b[K", stderr);
+  std::fflush(stderr);
+  progressShown_ = false;
+}

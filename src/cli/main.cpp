@@ -1,0 +1,65 @@
+// logquery-cli: runs a query without a window and prints or exports its rows.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "cli/cli_options.h"
+#include "cli/console_window.h"
+#include "cli/row_output.h"
+#include "cli/terminal.h"
+#include "platform/file_write.h"
+#include "platform/native_path.h"
+#include "query/query_run.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "logquery-cli: %s\n", message.c_str());
+}
+
+int Run(const TCliOptions& options) {
+  TConsoleWindow window(options, StderrIsTerminal());
+  ButtonStartClick(window);
+  if (window.Prompted()) return kExitUsage;
+  std::fprintf(stderr, "%s\n", platform::ToUtf8(window.StatusText()).c_str());
+
+  if (options.exportPath) {
+    try {
+      ExportAllRows(*options.exportPath);
+    } catch (const platform::FileWriteError& error) {
+      PrintError(error.what());
+      return kExitFailure;
+    }
+  } else if (!WriteRowsAsUtf8(stdout)) {
+    PrintError("cannot write to standard output");
+    return kExitFailure;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TCliOptions options;
+  try {
+    options = ParseCliOptions(argc, argv);
+  } catch (const TCliUsageError& error) {
+    PrintError(error.what());
+    std::fputs(kCliUsage, stderr);
+    return kExitUsage;
+  }
+  if (options.help) {
+    std::fputs(kCliUsage, stdout);
+    return 0;
+  }
+  try {
+    return Run(options);
+  } catch (const std::exception& error) {
+    PrintError(error.what());
+    return kExitFailure;
+  }
+}

@@ -1,0 +1,251 @@
+#include "query/query_run.h"
+
+#include <climits>
+#include <memory>
+#include <string_view>
+
+#include "logdata/actions.h"
+#include "logdata/conditions.h"
+#include "logdata/line_list.h"
+#include "logdata/log_file_reader.h"
+#include "logdata/log_record.h"
+#include "logdata/stop_flag.h"
+#include "logdata/text_utils.h"
+#include "platform/directory.h"
+#include "platform/native_path.h"
+#include "platform/tick_count.h"
+#include "query/day_folders.h"
+#include "query/log_data_list.h"
+
+bool g_boQuerying = false;
+std::u16string g_sBaseDir;
+std::uint32_t g_dwStartTick = 0;
+std::optional<std::size_t> g_SelectedItem;
+
+namespace {
+
+// A run is on the stack, from the start actions to the end of the finish actions.
+bool g_runActive = false;
+
+// What one run holds besides the results: freed by the finish actions.
+struct TRunState {
+  platform::NativePath baseDir;
+  TSearchCondition cond1;
+  TSearchCondition cond2;
+  TLogData work;
+  std::unique_ptr<TLineList> lines;
+  std::unique_ptr<TFileList> files;  // the group detached from g_DirFileList
+  bool tickTaken = false;
+};
+
+int ClampToInt(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
+
+std::u16string_view MissingTextMessage(TCondKind kind) {
+  switch (kind) {
+    case ckCharName: return u"请输入查询的人物名称 ！！！";
+    case ckItemName: return u"请输入查询的物品名称 ！！！";
+    case ckItemId: return u"请输入查询的物品ID ！！！";
+    case ckObjectName: return u"请输入查询的交易对象 ！！！";
+    case ckMapName: return u"请输入查询的地图名称 ！！！";
+    default: return u"请输入查询条件 ！！！";
+  }
+}
+
+bool Reject(IWindowOps& window, std::u16string_view message, TFocusTarget focus) {
+  window.ShowPrompt(message);
+  window.SetFocus(focus);
+  return false;
+}
+
+// Validates the inputs in their fixed order; on success fills the run's
+// conditions. g_sBaseDir is assigned before it is tested.
+bool ValidateInputs(IWindowOps& window, TRunState& run) {
+  g_sBaseDir = IncludeTrailingSeparator(TrimView(window.BaseDirText()));
+  if (!platform::DirectoryExists(platform::TextToPath(g_sBaseDir))) {
+    return Reject(window, u"日记目录设置错误！！！", TFocusTarget::EditBaseDir);
+  }
+
+  const TFocusTarget focusOf[] = {TFocusTarget::EditSearch, TFocusTarget::EditSearch2};
+  TSearchCondition* condOf[] = {&run.cond1, &run.cond2};
+  for (int which = 1; which <= 2; ++which) {
+    const std::u16string text = Trim(window.ConditionText(which));
+    const TCondKind kind = window.ConditionKind(which);
+    if (kind > 0 && text.empty()) {
+      return Reject(window, MissingTextMessage(kind), focusOf[which - 1]);
+    }
+    *condOf[which - 1] = PrepareCondition(kind, text);
+  }
+
+  bool anyAction = false;
+  for (int i = 0; i < kCmdCount; ++i) {
+    g_CmdList[i].Check = window.ActionChecked(i);
+    anyAction = anyAction || g_CmdList[i].Check;
+  }
+  if (!anyAction) return Reject(window, u"请选择查询动作 ！！！", TFocusTarget::CheckListBox);
+  return true;
+}
+
+void DisposePreviousResults(IWindowOps& window) {
+  const std::size_t count = g_LogDataList.Count();
+  try {
+    for (std::size_t i = 0; i < count; ++i) {
+      g_LogDataList.Dispose(i);
+      if (i % 100 == 0) window.Pump();
+    }
+  } catch (...) {
+    g_LogDataList.Clear();  // never leave disposed records in the list
+    throw;
+  }
+  g_LogDataList.Clear();
+}
+
+void LineLoop(IWindowOps& window, TRunState& run) {
+  const TLineList& lines = *run.lines;
+  const std::size_t count = lines.Count();
+  for (std::size_t j = 0; j < count; ++j) {
+    if (g_boStopQuery) break;
+    if (j % 500 == 0) window.Pump();
+    ParseLogLine(TrimView(lines[j]), run.work);
+    if (AcceptLogData(run.work, run.cond1, run.cond2)) g_LogDataList.Add(run.work);
+  }
+}
+
+void FileLoop(IWindowOps& window, TRunState& run) {
+  const TFileList& files = *run.files;
+  const std::size_t count = files.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    window.SetProgressPosition(TProgressBar::Files, ClampToInt(i + 1));
+    if (g_boStopQuery) break;
+    if (i % 100 == 0) window.Pump();
+    const platform::NativePath& path = files[i];
+    if (!platform::FileExists(path)) continue;
+    run.lines->Clear();
+    window.SetStatusText(u"正在查询:" + platform::PathToText(path));
+    LoadLogFile(path, *run.lines);
+    LineLoop(window, run);
+  }
+}
+
+void GroupLoop(IWindowOps& window, TRunState& run) {
+  const std::size_t count = g_DirFileList.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k % 100 == 0) window.Pump();
+    if (g_boStopQuery) break;
+    if (k >= g_DirFileList.size()) break;
+    run.files = std::move(g_DirFileList[k].files);
+    if (!run.files) continue;
+    window.SetProgressPosition(TProgressBar::Files, 0);
+    window.SetProgressMax(TProgressBar::Files, ClampToInt(run.files->size()));
+    FileLoop(window, run);
+    run.files.reset();
+  }
+}
+
+void DayLoop(IWindowOps& window, TRunState& run, int days) {
+  for (int d = 0; d <= days; ++d) {
+    if (g_boStopQuery) break;
+    window.SetProgressPosition(TProgressBar::Days, d + 1);
+    if (d % 100 == 0) window.Pump();
+    const std::chrono::year_month_day date{window.BeginDate() + std::chrono::days(d)};
+    const platform::NativePath folder =
+        GetDayDir(run.baseDir, static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()));
+    if (!platform::DirectoryExists(folder)) continue;
+    ClearDirFileList();
+    ScanDayDir(folder, window);
+    GroupLoop(window, run);
+  }
+}
+
+void StartActions(IWindowOps& window, TRunState& run) {
+  g_SelectedItem.reset();
+  g_boStopQuery = false;
+  g_boQuerying = true;
+  g_runActive = true;
+  run.baseDir = platform::TextToPath(g_sBaseDir);
+  window.SetStartCaption(u"停止查询");
+  window.SetStatusText(u"");
+  window.SetResultCount(0);
+  DisposePreviousResults(window);
+}
+
+void Setup(IWindowOps& window, TRunState& run, int& days) {
+  run.lines = std::make_unique<TLineList>();
+  days = GetDayCount(window.EndDate(), window.BeginDate());
+  window.ShowProgressPanel(true);
+  window.SetProgressPosition(TProgressBar::Days, 0);
+  window.SetProgressMax(TProgressBar::Days, days + 1);
+  g_dwStartTick = platform::TickCount();
+  run.tickTaken = true;
+}
+
+void FinishActions(IWindowOps& window, TRunState& run) {
+  run.lines.reset();
+  // Unsigned 32-bit subtraction: a wrap of the counter still gives the true difference.
+  const std::uint32_t elapsed = run.tickTaken ? platform::TickCount() - g_dwStartTick : 0;
+  window.SetStatusText(u"查询已完成 用时:" + IntToText(elapsed) + u"毫秒");
+  g_boQuerying = false;
+  window.SetStartCaption(u"开始查询");
+  window.SetResultCount(g_LogDataList.Count());
+  ClearDirFileList();
+  window.ShowProgressPanel(false);
+  g_runActive = false;
+}
+
+// After a failure inside the run: the finish actions as far as the window
+// lets them go, then whatever the run still holds is freed in any case.
+void FinishAfterFailure(IWindowOps& window, TRunState& run) {
+  try {
+    FinishActions(window, run);
+  } catch (...) {
+  }
+  run.lines.reset();
+  run.files.reset();
+  ClearDirFileList();
+  g_boQuerying = false;
+  g_runActive = false;
+}
+
+void RunQuery(IWindowOps& window, TRunState& run) {
+  try {
+    StartActions(window, run);
+    int days = 0;
+    Setup(window, run, days);
+    DayLoop(window, run, days);
+  } catch (...) {
+    FinishAfterFailure(window, run);
+    throw;
+  }
+  FinishActions(window, run);
+}
+
+}  // namespace
+
+void ButtonStartClick(IWindowOps& window) {
+  if (g_boQuerying) {
+    g_boStopQuery = true;
+    g_boQuerying = false;
+    return;
+  }
+  // A stopped run is still unwinding further down the stack.
+  if (g_runActive) return;
+
+  TRunState run;
+  if (!ValidateInputs(window, run)) return;
+  RunQuery(window, run);
+}
+
+bool QueryRunActive() { return g_runActive; }
+
+void ClearLogDataList() {
+  const std::size_t count = g_LogDataList.Count();
+  for (std::size_t i = 0; i < count; ++i) g_LogDataList.Dispose(i);
+  g_LogDataList.Clear();
+}
+
+int GetDayCount(TDate end, TDate begin) {
+  const auto diff = (end - begin).count();
+  if (diff <= 0) return 0;
+  // Keeps days + 1 representable for any pair of dates.
+  return diff >= INT_MAX ? INT_MAX - 1 : static_cast<int>(diff);
+}
