@@ -104,7 +104,12 @@ void LineLoop(IWindowOps& window, TRunState& run) {
   const std::size_t count = lines.Count();
   for (std::size_t j = 0; j < count; ++j) {
     if (g_boStopQuery) break;
-    if (j % 500 == 0) window.Pump();
+    if (j % 500 == 0) {
+      window.Pump();
+      // A stop clicked in this pump would cut the parse short and leave a
+      // record that no line holds; the line is not parsed at all instead.
+      if (g_boStopQuery) break;
+    }
     ParseLogLine(TrimView(lines[j]), run.work);
     if (AcceptLogData(run.work, run.cond1, run.cond2)) g_LogDataList.Add(run.work);
   }

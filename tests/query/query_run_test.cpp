@@ -1,0 +1,448 @@
+#include "query/query_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "fake_window.h"
+#include "query_test_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::uint32_t g_fakeTick = 0;
+std::uint32_t FakeTick() { return g_fakeTick; }
+
+class QueryRunTest : public QueryGlobalsTest {
+ protected:
+  void SetUp() override {
+    QueryGlobalsTest::SetUp();
+    window.baseDirText = platform::PathToText(tmp.Path().string());
+    window.begin = window.end = Day(2015, 6, 1);
+    g_fakeTick = 1000;
+    platform::SetTickSourceForTesting(&FakeTick);
+  }
+
+  void Click() { ButtonStartClick(window); }
+
+  // Path of a file below the base directory, as the run builds it.
+  std::string PathOf(const std::string& relative) const { return tmp / relative; }
+
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < g_LogDataList.Count(); ++i) {
+      names.push_back(platform::ToUtf8(g_LogDataList.View(i).sObjectName));
+    }
+    return names;
+  }
+
+  static void FillOldResults(int count) {
+    TLogData rec;
+    rec.sObjectName = u"old";
+    for (int i = 0; i < count; ++i) g_LogDataList.Add(rec);
+  }
+
+  // The finish actions as the last four calls.
+  void ExpectFinishedWith(std::size_t rows, const std::string& elapsed = "") {
+    ASSERT_GE(window.calls.size(), 4u);
+    const auto last = window.calls.end() - 4;
+    EXPECT_TRUE(last[0].starts_with("status:查询已完成 用时:")) << last[0];
+    EXPECT_TRUE(last[0].ends_with("毫秒")) << last[0];
+    if (!elapsed.empty()) {
+      EXPECT_EQ(last[0], "status:查询已完成 用时:" + elapsed + "毫秒");
+    }
+    EXPECT_EQ(last[1], "caption:开始查询");
+    EXPECT_EQ(last[2], "count:" + std::to_string(rows));
+    EXPECT_EQ(last[3], "panel:0");
+    EXPECT_EQ(g_LogDataList.Count(), rows);
+    EXPECT_FALSE(g_boQuerying);
+    EXPECT_FALSE(QueryRunActive());
+    EXPECT_TRUE(g_DirFileList.empty());
+  }
+
+  int Count(const std::string& call) const {
+    int n = 0;
+    for (const std::string& c : window.calls) n += c == call;
+    return n;
+  }
+
+  TempDir tmp;
+  FakeWindow window;
+};
+
+TEST_F(QueryRunTest, ValidationTable) {
+  const std::string base = tmp.Path().string();
+  tmp.Write("plain-file", "x");
+  enum Checks { kAll, kNone, kOnlyAll, kOnlyOne };
+  const struct {
+    std::string baseDir;
+    TCondKind kind1;
+    std::u16string text1;
+    TCondKind kind2;
+    std::u16string text2;
+    Checks checks;
+    std::string message;  // empty: the run starts
+    std::string focus;
+    std::string storedBase;
+    bool checksCopied;
+  } cases[] = {
+      {base + "/missing", 0, u"", 0, u"", kNone, "日记目录设置错误！！！", "EditBaseDir",
+       base + "/missing/", false},
+      {" \t" + base + "/missing  ", 0, u"", 0, u"", kAll, "日记目录设置错误！！！",
+       "EditBaseDir", base + "/missing/", false},
+      {base + "/plain-file", 0, u"", 0, u"", kAll, "日记目录设置错误！！！", "EditBaseDir",
+       base + "/plain-file/", false},
+      {"", 1, u"", 0, u"", kNone, "请输入查询的人物名称 ！！！", "EditSearch", "/", false},
+      {"  ", 2, u" \t ", 0, u"", kNone, "请输入查询的物品名称 ！！！", "EditSearch", "/", false},
+      {base, 3, u"", 0, u"", kAll, "请输入查询的物品ID ！！！", "EditSearch", base + "/", false},
+      {base, 4, u"", 0, u"", kAll, "请输入查询的交易对象 ！！！", "EditSearch", base + "/",
+       false},
+      {base, 5, u"", 0, u"", kAll, "请输入查询的地图名称 ！！！", "EditSearch", base + "/",
+       false},
+      {base, 7, u"", 0, u"", kAll, "请输入查询条件 ！！！", "EditSearch", base + "/", false},
+      {base, 1, u"", 2, u"", kAll, "请输入查询的人物名称 ！！！", "EditSearch", base + "/",
+       false},
+      {base, 0, u"x", 3, u"  ", kNone, "请输入查询的物品ID ！！！", "EditSearch2", base + "/",
+       false},
+      {base, -1, u"", 9, u"", kAll, "请输入查询条件 ！！！", "EditSearch2", base + "/", false},
+      {base + "/", 0, u"", 0, u"", kNone, "请选择查询动作 ！！！", "CheckListBox", base + "/",
+       true},
+      {base + "/", 0, u"text", -1, u"", kAll, "", "", base + "/", true},
+      {base, 2, u"sword", 0, u"", kOnlyAll, "", "", base + "/", true},
+      {base, 0, u"", 5, u"map", kOnlyOne, "", "", base + "/", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.baseDir + " / " + std::to_string(c.kind1) + " / " + std::to_string(c.kind2) +
+                 " / " + c.message);
+    ResetQueryGlobals();
+    g_boStopQuery = true;  // left from an earlier stopped run
+    FillOldResults(2);
+    FakeWindow w;
+    w.baseDirText = platform::FromUtf8(c.baseDir);
+    w.kind[0] = c.kind1;
+    w.text[0] = c.text1;
+    w.kind[1] = c.kind2;
+    w.text[1] = c.text2;
+    w.begin = w.end = Day(2015, 6, 1);
+    for (int i = 0; i < kCmdCount; ++i) {
+      w.checks[i] = c.checks == kAll || (c.checks == kOnlyAll && i == 0) ||
+                    (c.checks == kOnlyOne && i == 5);
+    }
+
+    ButtonStartClick(w);
+
+    EXPECT_EQ(platform::ToUtf8(g_sBaseDir), c.storedBase);
+    for (int i = 0; i < kCmdCount; ++i) {
+      EXPECT_EQ(g_CmdList[i].Check, c.checksCopied ? w.checks[i] : true) << i;
+    }
+    EXPECT_FALSE(g_boQuerying);
+    if (!c.message.empty()) {
+      EXPECT_EQ(w.calls, (std::vector<std::string>{"prompt:" + c.message, "focus:" + c.focus}));
+      EXPECT_TRUE(g_boStopQuery);
+      EXPECT_EQ(g_LogDataList.Count(), 2u);
+    } else {
+      ASSERT_FALSE(w.calls.empty());
+      EXPECT_EQ(w.calls.front(), "caption:停止查询");
+      EXPECT_EQ(w.calls.back(), "panel:0");
+      EXPECT_FALSE(g_boStopQuery);
+      EXPECT_EQ(g_LogDataList.Count(), 0u);
+    }
+  }
+}
+
+TEST_F(QueryRunTest, CallSequenceOfOneRun) {
+  tmp.Write("2015-06-01/Log-b.txt", LogLine(1, "b0") + LogLine(1, "b1"));
+  tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "a0"));
+  FillOldResults(1);
+  g_SelectedItem = 5;
+  window.EveryPump([](int) { g_fakeTick += 5; });
+
+  Click();
+
+  const std::string dir = PathOf("2015-06-01/");
+  const std::vector<std::string> expected = {
+      "caption:停止查询",
+      "status:",
+      "count:0",
+      "pump",  // disposal of the old record 0
+      "panel:1",
+      "pos1:0",
+      "max1:1",
+      "pos1:1",
+      "pump",  // day 0
+      "status:正在搜索：" + dir + "Log-a.txt",
+      "status:正在搜索：" + dir + "Log-b.txt",
+      "pump",  // scan, after its second entry
+      "pump",  // group 0
+      "pos2:0",
+      "max2:2",
+      "pos2:1",
+      "pump",  // file 0
+      "status:正在查询:" + dir + "Log-a.txt",
+      "pump",  // line 0
+      "pos2:2",
+      "status:正在查询:" + dir + "Log-b.txt",
+      "pump",  // line 0
+      "status:查询已完成 用时:30毫秒",
+      "caption:开始查询",
+      "count:3",
+      "panel:0",
+  };
+  EXPECT_EQ(window.calls, expected);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a0", "b0", "b1"}));
+  EXPECT_EQ(g_dwStartTick, 1005u);
+  EXPECT_FALSE(g_SelectedItem);
+  EXPECT_FALSE(g_boStopQuery);
+  EXPECT_FALSE(g_boQuerying);
+  EXPECT_TRUE(g_DirFileList.empty());
+}
+
+TEST_F(QueryRunTest, LinePumpsEveryFiveHundredLines) {
+  const struct {
+    int lines;
+    int pumps;
+  } cases[] = {{1, 1}, {499, 1}, {500, 1}, {501, 2}, {1000, 2}, {1001, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ResetQueryGlobals();
+    window.calls.clear();
+    tmp.Write("2015-06-01/Log-1.txt", ManyLines(c.lines));
+    Click();
+    const std::size_t loaded = window.IndexOf("status:正在查询:" + PathOf("2015-06-01/Log-1.txt"));
+    ASSERT_LT(loaded, window.calls.size());
+    EXPECT_EQ(window.PumpsBetween(loaded, window.calls.size()), c.pumps);
+    EXPECT_EQ(g_LogDataList.Count(), static_cast<std::size_t>(c.lines));
+  }
+}
+
+TEST_F(QueryRunTest, FilePumpsEveryHundredFilesAndScanPumpsPerEntry) {
+  for (int i = 0; i < 101; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "2015-06-01/Log-%03d.txt", i);
+    tmp.Write(name, "");  // empty files: no line pumps
+  }
+  Click();
+  const std::size_t dayStart = window.IndexOf("pos1:1");
+  const std::size_t groupStart = window.IndexOf("max2:101");
+  ASSERT_LT(groupStart, window.calls.size());
+  EXPECT_EQ(window.PumpsBetween(dayStart, groupStart), 1 + 100 + 1);  // day, scan, group
+  EXPECT_EQ(window.PumpsBetween(groupStart, window.calls.size()), 2);  // files 0 and 100
+  std::vector<std::string> positions;
+  for (int i = 0; i <= 101; ++i) positions.push_back("pos2:" + std::to_string(i));
+  EXPECT_EQ(window.CallsStartingWith("pos2:"), positions);
+  EXPECT_EQ(window.CallsStartingWith("status:正在查询:").size(), 101u);
+  ExpectFinishedWith(0);
+}
+
+TEST_F(QueryRunTest, DayLoopOverMissingFolders) {
+  window.end = window.begin + std::chrono::days(200);
+  Click();
+  std::vector<std::string> positions = {"pos1:0"};
+  for (int d = 1; d <= 201; ++d) positions.push_back("pos1:" + std::to_string(d));
+  EXPECT_EQ(window.CallsStartingWith("pos1:"), positions);
+  EXPECT_EQ(window.CallsStartingWith("max1:"), std::vector<std::string>{"max1:201"});
+  EXPECT_EQ(window.pumps, 3);  // days 0, 100 and 200
+  EXPECT_EQ(window.CallsStartingWith("status:").size(), 2u);  // the empty one and the final one
+  EXPECT_EQ(window.beginReads, 1 + 201);
+  ExpectFinishedWith(0);
+}
+
+TEST_F(QueryRunTest, ResultsInOrderOfDayFileAndLineSkippingMissingDays) {
+  tmp.Write("2015-06-01/Log-b.txt", LogLine(1, "b0") + LogLine(1, "b1"));
+  tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "a0") + LogLine(1, "a1"));
+  tmp.Write("2015-06-03/Log-a.txt", LogLine(1, "c0"));
+  tmp.Write("2015-06-04/Log-a.txt", LogLine(1, "beyond the end"));
+  window.end = Day(2015, 6, 3);
+  Click();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a0", "a1", "b0", "b1", "c0"}));
+  EXPECT_EQ(window.CallsStartingWith("max1:"), std::vector<std::string>{"max1:3"});
+  // The missing day 2 advances the bar and does nothing else.
+  const std::size_t day2 = window.IndexOf("pos1:2");
+  const std::size_t day3 = window.IndexOf("pos1:3");
+  EXPECT_EQ(day3, day2 + 1);
+  ExpectFinishedWith(5);
+}
+
+TEST_F(QueryRunTest, EndBeforeBeginSearchesTheBeginDayOnly) {
+  tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "first"));
+  tmp.Write("2015-06-03/Log-a.txt", LogLine(1, "third"));
+  window.begin = Day(2015, 6, 3);
+  window.end = Day(2015, 6, 1);
+  Click();
+  EXPECT_EQ(window.CallsStartingWith("max1:"), std::vector<std::string>{"max1:1"});
+  EXPECT_EQ(window.CallsStartingWith("pos1:"), (std::vector<std::string>{"pos1:0", "pos1:1"}));
+  EXPECT_EQ(Names(), std::vector<std::string>{"third"});
+}
+
+TEST_F(QueryRunTest, FiltersFixedAtValidation) {
+  tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "Alice") + LogLine(2, "alan") +
+                                        LogLine(1, "Bob") + LogLine(1, "carla", "d", "x") +
+                                        LogLine(1, "mara", "d", "mapX"));
+  window.kind[0] = ckCharName;
+  window.text[0] = u"  AL ";
+  window.kind[1] = ckMapName;
+  window.text[1] = u"map";
+  for (int i = 0; i < kCmdCount; ++i) window.checks[i] = i == 2;  // code 1 only
+  // Input changes during the run have no effect on it.
+  window.AtPump(0, [this] {
+    window.text[0] = u"Bob";
+    window.kind[1] = ckNone;
+    for (bool& c : window.checks) c = true;
+  });
+  Click();
+  EXPECT_EQ(Names(), std::vector<std::string>{"Alice"});
+}
+
+TEST_F(QueryRunTest, RunDisposesOldResultsWithPumpsEveryHundred) {
+  tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "new"));
+  FillOldResults(201);
+  Click();
+  const std::size_t start = window.IndexOf("count:0");
+  const std::size_t setup = window.IndexOf("panel:1");
+  EXPECT_EQ(window.PumpsBetween(start, setup), 3);  // records 0, 100 and 200
+  EXPECT_EQ(Names(), std::vector<std::string>{"new"});
+
+  Click();  // a second run replaces the results instead of adding to them
+  EXPECT_EQ(Names(), std::vector<std::string>{"new"});
+}
+
+TEST_F(QueryRunTest, StopDuringDisposal) {
+  tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "never read"));
+  FillOldResults(150);
+  window.AtPump(0, [this] { Click(); });
+  Click();
+  EXPECT_EQ(window.pumps, 2);  // the disposal completes: records 0 and 100
+  EXPECT_EQ(window.IndexOf("pos1:1"), window.calls.size());  // no day searched
+  EXPECT_TRUE(g_boStopQuery);
+  ExpectFinishedWith(0);
+}
+
+TEST_F(QueryRunTest, StopDuringScanAndSecondClickWhileStoppingIgnored) {
+  for (const char* name : {"Log-1.txt", "Log-2.txt", "Log-3.txt"}) {
+    tmp.Write(std::string("2015-06-01/") + name, LogLine(1, name));
+  }
+  tmp.Write("2015-06-02/Log-1.txt", LogLine(1, "next day"));
+  window.end = Day(2015, 6, 2);
+  window.AtPump(1, [this] {  // the scan's pump after its second entry
+    Click();
+    EXPECT_TRUE(g_boStopQuery);
+    EXPECT_FALSE(g_boQuerying);
+    EXPECT_TRUE(QueryRunActive());
+  });
+  window.AtPump(2, [this] {  // the group pump: the run is Stopping
+    window.baseDirText = u"/somewhere/else";
+    Click();
+    Click();
+  });
+  Click();
+  EXPECT_EQ(window.pumps, 3);
+  EXPECT_EQ(window.CallsStartingWith("status:正在搜索：").size(), 2u);
+  EXPECT_TRUE(window.CallsStartingWith("status:正在查询:").empty());
+  EXPECT_TRUE(window.CallsStartingWith("pos2:").empty());
+  EXPECT_EQ(Count("caption:停止查询"), 1);
+  EXPECT_EQ(Count("pos1:2"), 0);
+  EXPECT_EQ(platform::ToUtf8(g_sBaseDir), tmp.Path().string() + "/");
+  EXPECT_TRUE(g_boStopQuery);
+  ExpectFinishedWith(0);
+}
+
+TEST_F(QueryRunTest, StopInTheMiddleOfAFileKeepsTheRecordsFound) {
+  tmp.Write("2015-06-01/Log-a.txt", ManyLines(1200));
+  tmp.Write("2015-06-01/Log-b.txt", LogLine(1, "second file"));
+  tmp.Write("2015-06-02/Log-a.txt", LogLine(1, "next day"));
+  window.end = Day(2015, 6, 2);
+  window.EveryPump([this](int) {
+    if (g_LogDataList.Count() == 500) Click();  // the pump of line 500
+  });
+  Click();
+  // The line of the pump that saw the stop is not parsed: a parse cut short
+  // would add a record that no line holds.
+  ASSERT_EQ(g_LogDataList.Count(), 500u);
+  EXPECT_EQ(Names().back(), "n499");
+  EXPECT_EQ(Count("status:正在查询:" + PathOf("2015-06-01/Log-b.txt")), 0);
+  EXPECT_EQ(window.CallsStartingWith("pos2:").back(), "pos2:2");  // set before the stop test
+  EXPECT_EQ(Count("pos1:2"), 0);
+  ExpectFinishedWith(500);
+}
+
+TEST_F(QueryRunTest, BeginDateChangedDuringRunMovesTheRemainingDays) {
+  tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "d1"));
+  tmp.Write("2015-06-02/Log-a.txt", LogLine(1, "d2"));
+  tmp.Write("2015-06-03/Log-a.txt", LogLine(1, "d3"));
+  tmp.Write("2015-06-11/Log-a.txt", LogLine(1, "d11"));
+  tmp.Write("2015-06-12/Log-a.txt", LogLine(1, "d12"));
+  tmp.Write("2015-06-13/Log-a.txt", LogLine(1, "d13"));
+  window.end = Day(2015, 6, 3);
+  bool moved = false;
+  window.EveryPump([&](int) {
+    if (!moved && g_LogDataList.Count() == 0 &&
+        !window.CallsStartingWith("status:正在查询:").empty()) {
+      window.begin = Day(2015, 6, 11);
+      window.end = Day(2015, 6, 30);  // the end date has no effect any more
+      moved = true;
+    }
+  });
+  Click();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"d1", "d12", "d13"}));
+  EXPECT_EQ(window.CallsStartingWith("max1:"), std::vector<std::string>{"max1:3"});
+}
+
+TEST_F(QueryRunTest, FileRemovedAfterTheScanIsSkippedSilently) {
+  tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "a"));
+  tmp.Write("2015-06-01/Log-b.txt", LogLine(1, "b"));
+  window.AtPump(1, [this] { std::filesystem::remove(PathOf("2015-06-01/Log-a.txt")); });
+  Click();
+  EXPECT_EQ(Names(), std::vector<std::string>{"b"});
+  EXPECT_EQ(window.CallsStartingWith("status:正在查询:"),
+            std::vector<std::string>{"status:正在查询:" + PathOf("2015-06-01/Log-b.txt")});
+  EXPECT_EQ(window.CallsStartingWith("pos2:"),
+            (std::vector<std::string>{"pos2:0", "pos2:1", "pos2:2"}));
+}
+
+TEST_F(QueryRunTest, ElapsedTimeSurvivesATickWrap) {
+  g_fakeTick = 0xFFFFFFF0u;
+  window.AtPump(0, [] { g_fakeTick = 0x10; });
+  Click();
+  EXPECT_EQ(g_dwStartTick, 0xFFFFFFF0u);
+  ExpectFinishedWith(0, "32");
+}
+
+TEST_F(QueryRunTest, ExceptionInsideTheRunStillFinishes) {
+  tmp.Write("2015-06-01/Log-a.txt", ManyLines(1200));
+  window.EveryPump([](int) {
+    if (g_LogDataList.Count() == 500) throw std::runtime_error("out of memory");
+  });
+  EXPECT_THROW(Click(), std::runtime_error);
+  ExpectFinishedWith(500);
+
+  window.EveryPump(nullptr);
+  window.calls.clear();
+  Click();  // the next run starts normally
+  EXPECT_EQ(window.calls.front(), "caption:停止查询");
+  ExpectFinishedWith(1200);
+}
+
+TEST_F(QueryRunTest, ExceptionDuringDisposalLeavesNoDisposedRecords) {
+  FillOldResults(150);
+  window.AtPump(0, [] { throw std::runtime_error("failed"); });
+  EXPECT_THROW(Click(), std::runtime_error);
+  ExpectFinishedWith(0, "0");
+}
+
+TEST(QueryRunHelpers, GetDayCount) {
+  EXPECT_EQ(GetDayCount(Day(2015, 6, 3), Day(2015, 6, 1)), 2);
+  EXPECT_EQ(GetDayCount(Day(2015, 6, 1), Day(2015, 6, 1)), 0);
+  EXPECT_EQ(GetDayCount(Day(2015, 5, 31), Day(2015, 6, 1)), 0);
+  EXPECT_EQ(GetDayCount(Day(2016, 3, 1), Day(2016, 2, 28)), 2);  // leap day
+}
+
+TEST(QueryRunHelpers, ClearLogDataList) {
+  TLogData rec;
+  g_LogDataList.Add(rec);
+  g_LogDataList.Add(rec);
+  ClearLogDataList();
+  EXPECT_EQ(g_LogDataList.Count(), 0u);
+}
+
+}  // namespace
