@@ -1,0 +1,95 @@
+#include "platform/directory.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using platform::DirectoryExists;
+using platform::FileExists;
+using platform::ListDirectory;
+
+std::vector<std::pair<std::string, bool>> Listing(const std::string& dir) {
+  std::vector<std::pair<std::string, bool>> result;
+  for (const auto& entry : ListDirectory(dir)) result.emplace_back(entry.name, entry.isDirectory);
+  return result;
+}
+
+TEST(ListDirectory, SortedByBytesWithFoldersAndLinksFlagged) {
+  TempDir dir;
+  dir.Write("b-Log-1.txt", "x");
+  dir.Write("B-Log-2.TXT", "x");
+  dir.Write("a", "x");
+  dir.Write("\xE6\xAF\x94.txt", "x");  // a byte above 0x7F sorts after ASCII
+  dir.Write(".hidden", "x");
+  dir.Write("sub/inner-Log-.txt", "x");
+  dir.MakeDir("empty-dir");
+  std::filesystem::create_symlink(dir / "sub", dir / "link-to-dir");
+  std::filesystem::create_symlink(dir / "a", dir / "link-to-file");
+  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {".hidden", false},     {"B-Log-2.TXT", false},     {"a", false},
+      {"b-Log-1.txt", false}, {"dangling", false},        {"empty-dir", true},
+      {"link-to-dir", true},  {"link-to-file", false},    {"sub", true},
+      {"\xE6\xAF\x94.txt", false},
+  };
+  EXPECT_EQ(Listing(dir.Path().string()), expected);
+  // Subfolders are not descended into; a trailing separator changes nothing.
+  EXPECT_EQ(Listing(dir.Path().string() + "/"), expected);
+}
+
+TEST(ListDirectory, NothingToEnumerate) {
+  TempDir dir;
+  const auto file = dir.Write("file.txt", "x");
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_TRUE(ListDirectory(dir.MakeDir("empty")).empty());  // "." and ".." are never listed
+  EXPECT_TRUE(ListDirectory(dir / "missing").empty());
+  EXPECT_TRUE(ListDirectory(file).empty());
+  EXPECT_TRUE(ListDirectory(fifo).empty());
+  EXPECT_TRUE(ListDirectory("").empty());
+}
+
+TEST(Existence, FilesAndDirectoriesWithLinksFollowed) {
+  TempDir dir;
+  const auto file = dir.Write("file.txt", "x");
+  const auto empty = dir.Write("empty.txt", "");
+  const auto folder = dir.MakeDir("folder");
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink(file, dir / "link-file");
+  std::filesystem::create_symlink(folder, dir / "link-folder");
+  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+
+  struct Case {
+    std::string path;
+    bool isDirectory, isFile;
+  } cases[] = {
+      {file, false, true},
+      {empty, false, true},
+      {fifo, false, true},  // exists and is no directory
+      {folder, true, false},
+      {folder + "/", true, false},
+      {dir / "link-file", false, true},
+      {dir / "link-folder", true, false},
+      {dir / "dangling", false, false},
+      {dir / "missing", false, false},
+      {file + "/", false, false},  // a file is no folder to look into
+      {"", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DirectoryExists(c.path), c.isDirectory) << c.path;
+    EXPECT_EQ(FileExists(c.path), c.isFile) << c.path;
+  }
+}
+
+}  // namespace
