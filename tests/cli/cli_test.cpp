@@ -1,0 +1,210 @@
+// Runs logquery-cli as a separate process on a fixture tree.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// GBK bytes of the texts used below.
+constexpr const char* kZhangSan = "\xD5\xC5\xC8\xFD";  // 张三
+constexpr const char* kBiQi = "\xB1\xC8\xC6\xE6";      // 比奇
+constexpr const char* kMuJian = "\xC4\xBE\xBD\xA3";    // 木剑
+constexpr const char* kYuanBao = "\xD4\xAA\xB1\xA6";   // 元宝
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base_ = tmp_.MakeDir("base");
+    tmp_.Write("base/2015-06-01/Log-1.txt",
+               std::string("t\tt\tt\t0\t") + kBiQi + "\t10\t20\t" + kZhangSan + "\t" + kMuJian +
+                   "\t123\t0\tLi\t2015-06-01 10:00:00\r\n"
+                   "t\tt\tt\t111\tmap2\t1\t2\tWang\tgold\t5\t" +
+                   kYuanBao + "\t\t2015-06-01 11:00:00\r\n");
+    tmp_.Write("base/2015-06-01/notes.txt", "t\tt\tt\t0\tnot a log file\r\n");
+    tmp_.Write("base/2015-06-02/Log-1.TXT", "t\tt\tt\t5\tmap3\tq\t3\tZhao\r\n");
+  }
+
+  CliResult Run(const std::vector<std::string>& args) const {
+    std::string command = Quote(LOGQUERY_CLI_PATH);
+    for (const std::string& arg : args) {
+      command += ' ';
+      command += Quote(arg);
+    }
+    const std::string outPath = tmp_ / "stdout";
+    const std::string errPath = tmp_ / "stderr";
+    command += " >" + Quote(outPath) + " 2>" + Quote(errPath) + " </dev/null";
+    CliResult result;
+    const int raw = std::system(command.c_str());
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadBytes(outPath);
+    result.err = ReadBytes(errPath);
+    return result;
+  }
+
+  TempDir tmp_;
+  std::string base_;
+};
+
+const char kRowDay1a[] =
+    "取回物品\t比奇\t10\t20\t张三\t木剑\t123\tLi\t2015-06-01 10:00:00";
+const char kRowDay1b[] = "元宝改变\tmap2\t1\t2\tWang\tgold\t元宝 5";
+const char kRowDay2[] = "制造物品\tmap3\t-1\t3\tZhao\t\t0";
+
+void ExpectFinishedStatus(const std::string& err) {
+  EXPECT_TRUE(std::regex_match(err, std::regex("查询已完成 用时:[0-9]+毫秒\n"))) << err;
+}
+
+TEST_F(CliTest, PrintsRowsAsUtf8Lines) {
+  const CliResult r = Run({"--base", base_, "--begin", "2015-06-01", "--end", "2015-06-03"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string(kRowDay1a) + "\n" + kRowDay1b + "\n" + kRowDay2 + "\n");
+  ExpectFinishedStatus(r.err);
+}
+
+TEST_F(CliTest, EndDefaultsToBeginAndBaseMayEndWithSeparator) {
+  const CliResult r = Run({"--begin", "2015-06-02", "--base", base_ + "/"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string(kRowDay2) + "\n");
+}
+
+TEST_F(CliTest, ActionsAndConditionsFilter) {
+  const struct {
+    std::vector<std::string> extra;
+    std::string out;
+  } cases[] = {
+      {{"--actions", "111,5"}, std::string(kRowDay1b) + "\n" + kRowDay2 + "\n"},
+      {{"--actions", "all", "--cond1", "2", " GOLD "}, std::string(kRowDay1b) + "\n"},
+      {{"--cond1", "1", "张三", "--cond2", "5", "比奇"}, std::string(kRowDay1a) + "\n"},
+      {{"--cond1", "3", "123"}, std::string(kRowDay1a) + "\n"},
+      {{"--cond1", "0", "ignored", "--actions", "0"}, std::string(kRowDay1a) + "\n"},
+      {{"--actions", "114"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--base", base_, "--begin", "2015-06-01", "--end",
+                                      "2015-06-02"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    SCOPED_TRACE(c.extra.back());
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+TEST_F(CliTest, ExportWritesGbkWithCrLf) {
+  const std::string file = tmp_ / "export.txt";
+  tmp_.Write("export.txt", "previous content");
+  const CliResult r = Run({"--base", base_, "--begin", "2015-06-01", "--end", "2015-06-02",
+                           "--export", file});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  ExpectFinishedStatus(r.err);
+  // 取回物品, 元宝改变 and 制造物品 in code page 936.
+  const std::string expected =
+      std::string("\xC8\xA1\xBB\xD8\xCE\xEF\xC6\xB7\t") + kBiQi + "\t10\t20\t" + kZhangSan +
+      "\t" + kMuJian + "\t123\tLi\t2015-06-01 10:00:00\r\n" +
+      "\xD4\xAA\xB1\xA6\xB8\xC4\xB1\xE4\tmap2\t1\t2\tWang\tgold\t" + kYuanBao + " 5\r\n" +
+      "\xD6\xC6\xD4\xEC\xCE\xEF\xC6\xB7\tmap3\t-1\t3\tZhao\t\t0\r\n";
+  EXPECT_EQ(ReadBytes(file), expected);
+}
+
+TEST_F(CliTest, ExportWithNoRowsWritesAnEmptyFile) {
+  const std::string file = tmp_ / "empty.txt";
+  const CliResult r = Run({"--base", base_, "--begin", "2016-01-01", "--export", file});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadBytes(file), "");
+  EXPECT_TRUE(std::ifstream(file).good());
+}
+
+TEST_F(CliTest, ExportToUnwritablePathFails) {
+  const std::string file = tmp_ / "no/such/folder/out.txt";
+  const CliResult r = Run({"--base", base_, "--begin", "2015-06-01", "--export", file});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, InvalidInput) {
+  const std::string missing = tmp_ / "missing";
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--base", missing, "--begin", "2015-06-01"}, "日记目录设置错误！！！\n"},
+      {{"--base", base_, "--begin", "2015-06-01", "--cond1", "1", "  "},
+       "请输入查询的人物名称 ！！！\n"},
+      {{"--base", base_, "--begin", "2015-06-01", "--cond2", "5", ""},
+       "请输入查询的地图名称 ！！！\n"},
+      {{"--base", base_, "--begin", "2015-06-01", "--cond1", "3", "", "--cond2", "2", ""},
+       "请输入查询的物品ID ！！！\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(CliTest, BadUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--base", base_, "--begin", "2015-06-01", "--actions", "17"},  // no entry has code 17
+      {"--base", base_, "--begin", "2015-06-01", "--actions", "1,,2"},
+      {"--base", base_, "--begin", "2015-06-01", "--actions", "x"},
+      {"--base", base_},
+      {"--begin", "2015-06-01"},
+      {"--base", base_, "--begin", "2015-13-01"},
+      {"--base", base_, "--begin", "2015-02-30"},
+      {"--base", base_, "--begin", "2015-6-1"},
+      {"--base", base_, "--begin", "2015-06-01", "--cond1", "6", "x"},
+      {"--base", base_, "--begin", "2015-06-01", "--cond1", "1"},
+      {"--base", base_, "--begin", "2015-06-01", "--unknown"},
+      {},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.empty() ? "(none)" : args.back());
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("usage: logquery-cli"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(CliTest, HelpGoesToStdout) {
+  const CliResult r = Run({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("usage: logquery-cli", 0), 0u);
+}
+
+}  // namespace
