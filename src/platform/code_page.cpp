@@ -116,18 +116,21 @@ UConverter* ThreadEncoder() {
 }
 
 // Output buffer of one decode call: `out` is kept at least as long as the
-// fast path could need, and cut to the written length at the end.
+// fast path could need, and cut to the written length at the end (also when
+// the call ends by an exception).
 class DecodeSink {
  public:
   DecodeSink(std::u16string& out, std::size_t inputLength) : out_(out), pos_(out.size()) {
     out_.resize(pos_ + inputLength);
   }
+  ~DecodeSink() { out_.resize(pos_); }
+  DecodeSink(const DecodeSink&) = delete;
+  DecodeSink& operator=(const DecodeSink&) = delete;
   char16_t* Reserve(std::size_t units) {
     if (out_.size() < pos_ + units) out_.resize(std::max(pos_ + units, out_.size() * 3 / 2));
     return out_.data() + pos_;
   }
   void Commit(std::size_t units) { pos_ += units; }
-  void Finish() { out_.resize(pos_); }
 
  private:
   std::u16string& out_;
@@ -217,7 +220,6 @@ void AppendFromAnsi(std::string_view bytes, std::u16string& out) {
       pos = DecodeWithIcu(icu, data, pos, end, sink);
     }
   }
-  sink.Finish();
 }
 
 std::u16string FromAnsi(std::string_view bytes) {

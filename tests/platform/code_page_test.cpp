@@ -76,7 +76,9 @@ std::string RandomBytes(std::mt19937& rng) {
         bytes += static_cast<char>(ascii(rng));
         break;
       case 5: bytes += (any(rng) & 1) ? '\x80' : '\xFF'; break;
-      case 6: bytes.append(static_cast<std::size_t>(length(rng)), static_cast<char>('A' + i % 26)); break;
+      case 6:  // an ASCII run
+        bytes.append(static_cast<std::size_t>(length(rng)), static_cast<char>('A' + i % 26));
+        break;
       case 7: bytes += static_cast<char>(ascii(rng)); break;
       default: bytes += "\xB1\xC8\xC6\xE6"; break;
     }

@@ -119,10 +119,15 @@ std::string Pattern(std::size_t size) {
   const auto size = static_cast<std::size_t>(contents.Size());
   if (size > original.size()) return ::testing::AssertionFailure() << "grew to " << size;
   if (!PaddedWithZeros(contents)) return ::testing::AssertionFailure() << "no zero padding";
-  for (std::size_t k = 0; k < size; ++k) {
-    const char c = contents.Data()[k];
-    if (c != original[k] && (k < intact || c != 0))
-      return ::testing::AssertionFailure() << "byte " << k << " of " << size << " changed";
+  constexpr std::size_t kBlock = 4096;
+  for (std::size_t start = 0; start < size; start += kBlock) {
+    const std::size_t length = std::min(kBlock, size - start);
+    if (std::memcmp(contents.Data() + start, original.data() + start, length) == 0) continue;
+    for (std::size_t k = start; k < start + length; ++k) {
+      const char c = contents.Data()[k];
+      if (c != original[k] && (k < intact || c != 0))
+        return ::testing::AssertionFailure() << "byte " << k << " of " << size << " changed";
+    }
   }
   return ::testing::AssertionSuccess();
 }

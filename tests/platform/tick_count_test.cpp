@@ -37,7 +37,8 @@ TEST(TickCount, TestSourceReplacesAndRestoresTheClock) {
   SetTickSourceForTesting(nullptr);
   const std::uint32_t before = SteadyMillis();
   const std::uint32_t tick = TickCount();
-  EXPECT_LE(static_cast<std::uint32_t>(tick - before), static_cast<std::uint32_t>(SteadyMillis() - before));
+  const std::uint32_t after = SteadyMillis();
+  EXPECT_LE(static_cast<std::uint32_t>(tick - before), static_cast<std::uint32_t>(after - before));
 }
 
 }  // namespace
