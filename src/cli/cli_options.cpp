@@ -60,13 +60,12 @@ TCondKind ParseKind(std::string_view option, std::string_view text) {
   return kind;
 }
 
-// Checks the entries whose codes are listed; "all" checks the all-actions entry.
+// "all" checks every entry, as the window starts; a list of codes checks
+// exactly the entries with those codes.
 void ParseActions(std::string_view text, bool (&checks)[kCmdCount]) {
-  for (bool& check : checks) check = false;
-  if (text == "all") {
-    checks[0] = true;
-    return;
-  }
+  const bool all = text == "all";
+  for (bool& check : checks) check = all;
+  if (all) return;
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = text.find(',', start);
@@ -90,7 +89,7 @@ void ParseActions(std::string_view text, bool (&checks)[kCmdCount]) {
 
 TCliOptions ParseCliOptions(int argc, const char* const* argv) {
   TCliOptions options;
-  options.actionChecks[0] = true;
+  for (bool& check : options.actionChecks) check = true;
   bool haveBase = false;
   bool haveBegin = false;
   bool haveEnd = false;

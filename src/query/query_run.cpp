@@ -197,13 +197,9 @@ void FinishActions(IWindowOps& window, TRunState& run) {
   g_runActive = false;
 }
 
-// After a failure inside the run: the finish actions as far as the window
-// lets them go, then whatever the run still holds is freed in any case.
-void FinishAfterFailure(IWindowOps& window, TRunState& run) {
-  try {
-    FinishActions(window, run);
-  } catch (...) {
-  }
+// Frees whatever the run still holds and leaves the run state, whether or
+// not the finish actions got that far.
+void ReleaseRun(TRunState& run) {
   run.lines.reset();
   run.files.reset();
   ClearDirFileList();
@@ -218,10 +214,21 @@ void RunQuery(IWindowOps& window, TRunState& run) {
     Setup(window, run, days);
     DayLoop(window, run, days);
   } catch (...) {
-    FinishAfterFailure(window, run);
+    // The finish actions as far as the window lets them go; the original
+    // failure is the one reported.
+    try {
+      FinishActions(window, run);
+    } catch (...) {
+    }
+    ReleaseRun(run);
     throw;
   }
-  FinishActions(window, run);
+  try {
+    FinishActions(window, run);
+  } catch (...) {
+    ReleaseRun(run);
+    throw;
+  }
 }
 
 }  // namespace

@@ -15,8 +15,11 @@ namespace {
 
 void AppendNumber(std::int64_t value, std::u16string& out) {
   char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  char16_t wide[24];
+  std::size_t n = 0;
+  for (const char* p = digits; p != end; ++p) wide[n++] = static_cast<char16_t>(*p);
+  out.append(wide, n);
 }
 
 bool ShowsItemIdPrefix(std::int32_t act) { return act >= 111 && act <= 115; }

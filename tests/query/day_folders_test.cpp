@@ -115,14 +115,19 @@ TEST_F(DayFoldersTest, ScanFindsLogFilesInNameOrderWithStatusTexts) {
   EXPECT_EQ(window.pumps, 8);
 }
 
-TEST_F(DayFoldersTest, ScanWithTrailingSeparatorAndNoLogFiles) {
+TEST_F(DayFoldersTest, ScanOfFolderWithoutLogFiles) {
   TempDir tmp;
-  tmp.Write("day/readme.txt", "x");
+  tmp.Write("day/Log-1.txt/Log-2.txt", "x\r\n");  // a folder with a log file's name
   FakeWindow window;
   ScanDayDir(tmp / "day/", window);
   EXPECT_TRUE(g_DirFileList.empty());
   EXPECT_EQ(window.pumps, 0);  // one entry: no pump
   EXPECT_TRUE(window.calls.empty());
+
+  tmp.Write("day/readme.txt", "x");
+  ScanDayDir(tmp / "day/", window);
+  EXPECT_TRUE(g_DirFileList.empty());
+  EXPECT_EQ(window.pumps, 1);
 
   ScanDayDir(tmp / "missing", window);
   EXPECT_TRUE(g_DirFileList.empty());

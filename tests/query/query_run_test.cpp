@@ -430,6 +430,31 @@ TEST_F(QueryRunTest, ExceptionDuringDisposalLeavesNoDisposedRecords) {
   ExpectFinishedWith(0, "0");
 }
 
+// A window that fails while the finish actions set the caption.
+class FailingFinishWindow : public FakeWindow {
+ public:
+  void SetStartCaption(std::u16string_view caption) override {
+    FakeWindow::SetStartCaption(caption);
+    if (caption == u"开始查询") throw std::runtime_error("window gone");
+  }
+};
+
+TEST_F(QueryRunTest, FailureInTheFinishActionsStillLeavesTheRun) {
+  tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "a"));
+  FailingFinishWindow failing;
+  failing.baseDirText = window.baseDirText;
+  failing.begin = failing.end = window.begin;
+  EXPECT_THROW(ButtonStartClick(failing), std::runtime_error);
+  EXPECT_FALSE(g_boQuerying);
+  EXPECT_FALSE(QueryRunActive());
+  EXPECT_TRUE(g_DirFileList.empty());
+
+  // An exception inside the run whose finish actions fail too: the first one leaves.
+  failing.EveryPump([](int) { throw std::logic_error("inside the run"); });
+  EXPECT_THROW(ButtonStartClick(failing), std::logic_error);
+  EXPECT_FALSE(QueryRunActive());
+}
+
 TEST(QueryRunHelpers, GetDayCount) {
   EXPECT_EQ(GetDayCount(Day(2015, 6, 3), Day(2015, 6, 1)), 2);
   EXPECT_EQ(GetDayCount(Day(2015, 6, 1), Day(2015, 6, 1)), 0);
