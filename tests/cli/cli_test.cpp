@@ -201,6 +201,25 @@ TEST_F(CliTest, BadUsage) {
   }
 }
 
+TEST_F(CliTest, ProgressLineOnlyOnATerminal) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+  // script(1) gives the runner a terminal; its standard output stays a file.
+  const std::string out = tmp_ / "tty-out";
+  const std::string inner = Quote(LOGQUERY_CLI_PATH) + " --base " + Quote(base_) +
+                            " --begin 2015-06-01 >" + Quote(out);
+  const std::string typescript = tmp_ / "typescript";
+  const std::string command = "script -qec " + Quote(inner) + " " + Quote(typescript) +
+                              " >/dev/null 2>&1 </dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string screen = ReadBytes(typescript);
+  EXPECT_NE(screen.find("\r\x1b[K"), std::string::npos);  // drawn, then erased
+  EXPECT_NE(screen.find("查询已完成 用时:"), std::string::npos);
+  EXPECT_EQ(ReadBytes(out), std::string(kRowDay1a) + "\n" + kRowDay1b + "\n");
+
+  const CliResult r = Run({"--base", base_, "--begin", "2015-06-01"});
+  EXPECT_EQ(r.err.find('\r'), std::string::npos);
+}
+
 TEST_F(CliTest, HelpGoesToStdout) {
   const CliResult r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
