@@ -1,0 +1,19 @@
+#pragma once
+// The result list's view: a table that reports every left click on its rows
+// area, also one on the empty space below the last row.
+
+#include <QTableView>
+
+class TResultView : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit TResultView(QWidget* parent = nullptr);
+
+ signals:
+  // After the view has updated its selection for the click.
+  void LeftClicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
