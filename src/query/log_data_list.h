@@ -1,7 +1,12 @@
 #pragma once
 // The results of the last query: an ordered list of records that owns them.
+//
+// Records are stored compactly: their numbers in fixed-size slots, their six
+// texts one after the other in large text blocks, so a result of millions of
+// rows costs little more than its text and is freed in a few steps.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,17 +14,59 @@
 
 class TLogDataList {
  public:
-  std::size_t Count() const { return records_.size(); }
+  std::size_t Count() const { return count_; }
   // Appends a copy of `rec`.
   void Add(const TLogData& rec);
-  // Record i, valid until the list changes.
-  TLogDataView View(std::size_t i) const { return ViewOf(*records_[i]); }
+  // Record i, valid until the list is disposed of or cleared.
+  TLogDataView View(std::size_t i) const;
   // Frees record i's memory; the list must be emptied with Clear afterwards.
   void Dispose(std::size_t i);
   void Clear();
 
  private:
-  std::vector<std::unique_ptr<TLogData>> records_;
+  static constexpr int kTextCount = 6;
+  struct TStoredRecord {
+    std::int32_t nAct;
+    std::int32_t nX;
+    std::int32_t nY;
+    std::int32_t nCount;
+    const char16_t* texts;  // sMapName, sObjectName, sItemName, s11, sActObjectName, sDate
+    std::uint32_t lengths[kTextCount];
+    std::uint32_t block;  // index of the text block holding the texts
+    bool boPalyObject;
+  };
+  static constexpr std::size_t kSlotShift = 12;  // 4096 records per slot array
+  static constexpr std::size_t kSlotSize = std::size_t{1} << kSlotShift;
+
+  const TStoredRecord& At(std::size_t i) const {
+    return slots_[i >> kSlotShift][i & (kSlotSize - 1)];
+  }
+  char16_t* TextSpace(std::size_t units);
+
+  std::vector<std::unique_ptr<TStoredRecord[]>> slots_;
+  std::vector<std::unique_ptr<char16_t[]>> blocks_;
+  char16_t* free_ = nullptr;  // unused tail of the last text block
+  std::size_t freeUnits_ = 0;
+  std::size_t count_ = 0;
 };
+
+inline TLogDataView TLogDataList::View(std::size_t i) const {
+  const TStoredRecord& r = At(i);
+  TLogDataView view;
+  const char16_t* text = r.texts;
+  std::u16string_view* const fields[kTextCount] = {&view.sMapName,  &view.sObjectName,
+                                                   &view.sItemName, &view.s11,
+                                                   &view.sActObjectName, &view.sDate};
+  for (int f = 0; f < kTextCount; ++f) {
+    *fields[f] = std::u16string_view(text, r.lengths[f]);
+    text += r.lengths[f];
+  }
+  view.nAct = r.nAct;
+  view.nX = r.nX;
+  view.nY = r.nY;
+  view.nCount = r.nCount;
+  view.boPalyObject = r.boPalyObject;
+  return view;
+}
 
 extern TLogDataList g_LogDataList;

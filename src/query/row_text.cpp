@@ -1,6 +1,5 @@
 #include "query/row_text.h"
 
-#include <charconv>
 
 #include "logdata/actions.h"
 #include "platform/code_page.h"
@@ -13,13 +12,20 @@ const int kColumnWidths[kColumnCount] = {80, 80, 60, 50, 50, 100, 100, 100, 100,
 
 namespace {
 
+// Decimal digits written straight as UTF-16: row texts are made for millions
+// of rows by the headless runner.
 void AppendNumber(std::int64_t value, std::u16string& out) {
-  char digits[24];
-  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  char16_t wide[24];
-  std::size_t n = 0;
-  for (const char* p = digits; p != end; ++p) wide[n++] = static_cast<char16_t>(*p);
-  out.append(wide, n);
+  char16_t digits[24];
+  char16_t* const end = digits + 24;
+  char16_t* p = end;
+  std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  do {
+    *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = u'-';
+  out.append(p, static_cast<std::size_t>(end - p));
 }
 
 bool ShowsItemIdPrefix(std::int32_t act) { return act >= 111 && act <= 115; }

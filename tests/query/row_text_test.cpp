@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -43,6 +44,19 @@ TEST(RowText, ColumnTexts) {
                                      u"who",  u"what",     u"42",    u"other",
                                      u"2015-06-01 10:00"};
   for (int c = 0; c < kColumnCount; ++c) EXPECT_EQ(ColumnText(view, 7, c), expected[c]) << c;
+}
+
+TEST(RowText, NumbersAtTheEdgesOfTheirRange) {
+  TLogData rec = Record(0);
+  rec.nX = INT32_MIN;
+  rec.nY = INT32_MAX;
+  rec.nCount = 0;
+  const TLogDataView view = ViewOf(rec);
+  EXPECT_EQ(ColumnText(view, 0, 0), u"0");
+  EXPECT_EQ(ColumnText(view, 1234567, 0), u"1234567");
+  EXPECT_EQ(ColumnText(view, 0, 3), u"-2147483648");
+  EXPECT_EQ(ColumnText(view, 0, 4), u"2147483647");
+  EXPECT_EQ(ColumnText(view, 0, 7), u"0");
 }
 
 TEST(RowText, ItemIdColumnPrefixesS11ForCodes111To115) {

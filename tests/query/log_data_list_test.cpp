@@ -1,0 +1,76 @@
+#include "query/log_data_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TLogData Numbered(int i) {
+  TLogData rec;
+  rec.nAct = i % 120;
+  rec.nX = i;
+  rec.nY = -i;
+  rec.nCount = i * 7;
+  rec.boPalyObject = i % 2 == 1;
+  const std::u16string n(std::u16string(u"#") + static_cast<char16_t>(u'A' + i % 26));
+  rec.sMapName = u"map" + n;
+  rec.sObjectName = i % 3 == 0 ? u"" : u"名字" + n;
+  rec.sItemName = std::u16string(static_cast<std::size_t>(i % 40), u'物');
+  rec.s11 = i % 5 == 0 ? u"" : u"1";
+  rec.sActObjectName = u"other";
+  rec.sDate = u"2015-06-01 10:00:00";
+  return rec;
+}
+
+void ExpectSame(const TLogDataView& v, const TLogData& r) {
+  EXPECT_EQ(v.nAct, r.nAct);
+  EXPECT_EQ(v.nX, r.nX);
+  EXPECT_EQ(v.nY, r.nY);
+  EXPECT_EQ(v.nCount, r.nCount);
+  EXPECT_EQ(v.boPalyObject, r.boPalyObject);
+  EXPECT_EQ(v.sMapName, r.sMapName);
+  EXPECT_EQ(v.sObjectName, r.sObjectName);
+  EXPECT_EQ(v.sItemName, r.sItemName);
+  EXPECT_EQ(v.s11, r.s11);
+  EXPECT_EQ(v.sActObjectName, r.sActObjectName);
+  EXPECT_EQ(v.sDate, r.sDate);
+}
+
+TEST(LogDataList, KeepsIndependentCopiesAcrossStorageBoundaries) {
+  TLogDataList list;
+  list.Add(TLogData{});  // a record without any text first
+  TLogData big = Numbered(1);
+  big.sItemName.assign(3'000'000, u'x');  // larger than a text block
+  list.Add(big);
+  constexpr int kCount = 30'000;  // several slot arrays and text blocks
+  for (int i = 0; i < kCount; ++i) {
+    TLogData rec = Numbered(i);
+    list.Add(rec);
+    rec.sMapName = u"changed";  // the stored copy does not follow
+  }
+  ASSERT_EQ(list.Count(), kCount + 2u);
+  ExpectSame(list.View(0), TLogData{});
+  ExpectSame(list.View(1), big);
+  for (int i = 0; i < kCount; i += 997) ExpectSame(list.View(i + 2), Numbered(i));
+  ExpectSame(list.View(kCount + 1), Numbered(kCount - 1));
+
+  // Disposal in index order, as the run and the window do it, then Clear.
+  for (std::size_t i = 0; i < list.Count(); ++i) list.Dispose(i);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0u);
+
+  list.Add(Numbered(3));
+  ASSERT_EQ(list.Count(), 1u);
+  ExpectSame(list.View(0), Numbered(3));
+}
+
+TEST(LogDataList, ViewsStayValidWhileRecordsAreAdded) {
+  TLogDataList list;
+  list.Add(Numbered(4));
+  const TLogDataView first = list.View(0);
+  for (int i = 0; i < 100'000; ++i) list.Add(Numbered(i));
+  ExpectSame(first, Numbered(4));
+}
+
+}  // namespace
