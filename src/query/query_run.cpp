@@ -1,5 +1,6 @@
 #include "query/query_run.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "logdata/log_record.h"
 #include "logdata/stop_flag.h"
 #include "logdata/text_utils.h"
+#include "platform/case_map.h"
 #include "platform/directory.h"
 #include "platform/native_path.h"
 #include "platform/tick_count.h"
@@ -36,6 +38,10 @@ struct TRunState {
   std::unique_ptr<TLineList> lines;
   std::unique_ptr<TFileList> files;  // the group detached from g_DirFileList
   bool tickTaken = false;
+  // Upper-cased texts that an accepted line must contain (see LineCanMatch).
+  std::u16string_view needles[2];
+  int needleCount = 0;
+  const char16_t* upperTable = nullptr;  // platform::UpperUnit for every code unit
 };
 
 int ClampToInt(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
@@ -99,6 +105,38 @@ void DisposePreviousResults(IWindowOps& window) {
   g_LogDataList.Clear();
 }
 
+// Kinds whose match is a containment test on fields of the line.
+bool IsContainmentCondition(const TSearchCondition& cond) {
+  switch (cond.kind) {
+    case ckCharName:
+    case ckItemName:
+    case ckObjectName:
+    case ckMapName: return !cond.upperText.empty();
+    default: return false;
+  }
+}
+
+void PrepareNeedles(TRunState& run) {
+  run.upperTable = platform::detail::UpperTable();
+  for (const TSearchCondition* cond : {&run.cond1, &run.cond2}) {
+    if (IsContainmentCondition(*cond)) run.needles[run.needleCount++] = cond->upperText;
+  }
+}
+
+// Every field is a piece of the line and upper-casing maps each code unit on
+// its own, so a line whose upper-cased text lacks a condition's text cannot
+// give a field that contains it: such a line is passed over unparsed.
+bool LineCanMatch(const TRunState& run, std::u16string_view line) {
+  const char16_t* const upper = run.upperTable;
+  for (int n = 0; n < run.needleCount; ++n) {
+    const std::u16string_view needle = run.needles[n];
+    const auto found = std::search(line.begin(), line.end(), needle.begin(), needle.end(),
+                                   [upper](char16_t c, char16_t u) { return upper[c] == u; });
+    if (found == line.end()) return false;
+  }
+  return true;
+}
+
 void LineLoop(IWindowOps& window, TRunState& run) {
   const TLineList& lines = *run.lines;
   const std::size_t count = lines.Count();
@@ -110,7 +148,9 @@ void LineLoop(IWindowOps& window, TRunState& run) {
       // record that no line holds; the line is not parsed at all instead.
       if (g_boStopQuery) break;
     }
-    ParseLogLine(TrimView(lines[j]), run.work);
+    const std::u16string_view line = TrimView(lines[j]);
+    if (!LineCanMatch(run, line)) continue;
+    ParseLogLine(line, run.work);
     if (AcceptLogData(run.work, run.cond1, run.cond2)) g_LogDataList.Add(run.work);
   }
 }
@@ -244,6 +284,7 @@ void ButtonStartClick(IWindowOps& window) {
 
   TRunState run;
   if (!ValidateInputs(window, run)) return;
+  PrepareNeedles(run);
   RunQuery(window, run);
 }
 

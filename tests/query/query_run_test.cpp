@@ -294,6 +294,47 @@ TEST_F(QueryRunTest, FiltersFixedAtValidation) {
   EXPECT_EQ(Names(), std::vector<std::string>{"Alice"});
 }
 
+TEST_F(QueryRunTest, ConditionsLookOnlyAtTheirFields) {
+  // name, other party, map, item; field 0 and the date hold decoys.
+  const auto line = [](std::string_view name, std::string_view other, std::string_view map,
+                       std::string_view item, std::string_view id = "7") {
+    return "sword\tx\tx\t1\t" + std::string(map) + "\t1\t2\t" + std::string(name) + "\t" +
+           std::string(item) + "\t" + std::string(id) + "\t0\t" + std::string(other) +
+           "\tsword Caf\xA8\xA6\r\n";  // \xA8\xA6 is é in code page 936
+  };
+  tmp.Write("2015-06-01/Log-a.txt",
+            line("Ann", "bob", "town", "axe") + line("ann2", "zed", "Sword Hill", "bow", "0x7") +
+                line("joe", "ANNA", "sea", "Long Sword") + line("x\xA8\xA6", "y", "m", "i"));
+  const struct {
+    TCondKind kind1;
+    std::u16string text1;
+    TCondKind kind2;
+    std::u16string text2;
+    std::vector<std::string> names;
+  } cases[] = {
+      {ckCharName, u"ann", ckNone, u"", {"Ann", "ann2", "joe"}},  // either name field
+      {ckObjectName, u"ZED", ckNone, u"", {"ann2"}},
+      {ckItemName, u"sword", ckNone, u"", {"joe"}},  // not field 0, not the date
+      {ckMapName, u"sword", ckNone, u"", {"ann2"}},
+      {ckItemName, u"caf", ckNone, u"", {}},
+      {ckCharName, u"X\u00C9", ckNone, u"", {"x\xC3\xA9"}},  // é matches É
+      {ckCharName, u"ann", ckItemName, u"BOW", {"ann2"}},
+      {ckCharName, u"ann\tbob", ckNone, u"", {}},  // across two fields is no match
+      {ckItemId, u"7", ckNone, u"", {"Ann", "ann2", "joe", "x\xC3\xA9"}},
+      {9, u"nothing like it", ckMapName, u"SEA", {"joe"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.text1) + " / " + platform::ToUtf8(c.text2));
+    ResetQueryGlobals();
+    window.kind[0] = c.kind1;
+    window.text[0] = c.text1;
+    window.kind[1] = c.kind2;
+    window.text[1] = c.text2;
+    Click();
+    EXPECT_EQ(Names(), c.names);
+  }
+}
+
 TEST_F(QueryRunTest, RunDisposesOldResultsWithPumpsEveryHundred) {
   tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "new"));
   FillOldResults(201);
