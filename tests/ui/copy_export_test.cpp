@@ -1,0 +1,244 @@
+// The result list's popup commands: the clipboard texts and the export files.
+
+#include <QDateEdit>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "query/query_run.h"
+#include "ui/button_edit.h"
+#include "ui/date_picker.h"
+#include "ui/result_model.h"
+#include "ui/result_view.h"
+#include "ui_test_support.h"
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Rows 0 to 3: a full row, one with an empty map, one with empty trailing
+// fields, and one with a character code page 936 lacks.
+std::vector<TLogData> FourRecords() {
+  TLogData full = MakeRecord(112, u"张三", u"金创药", 42, u"能量", u"李四");
+  TLogData noMap = MakeRecord(0, u"王五", u"木剑", 7, u"", u"赵六");
+  noMap.sMapName.clear();
+  TLogData shortRow = MakeRecord(4, u"孙七", u"铁剑", 8);
+  shortRow.sDate.clear();
+  TLogData foreign = MakeRecord(9, u"周八\U0001F600", u"金币", 9, u"", u"吴九");
+  return {full, noMap, shortRow, foreign};
+}
+
+const std::u16string kLine0 = u"能量改变\t3\t330\t266\t张三\t金创药\t能量 42\t李四\t2024-03-01 10:00:00";
+const std::u16string kLine1 = u"取回物品\t\t330\t266\t王五\t木剑\t7\t赵六\t2024-03-01 10:00:00";
+const std::u16string kLine2 = u"捡取物品\t3\t330\t266\t孙七\t铁剑\t8";
+const std::u16string kLine3 = u"购买物品\t3\t330\t266\t周八\U0001F600\t金币\t9\t吴九\t2024-03-01 10:00:00";
+
+}  // namespace
+
+class TestCopyExport : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    ui_ = std::make_unique<TFakeUi>();
+    window_ = std::make_unique<THookedFrmMain>(*ui_);
+  }
+  void cleanup() {
+    window_.reset();
+    ui_.reset();
+    g_SelectedItem.reset();
+    App()->SetErrorBox({});
+  }
+
+  void SingleFieldCopies_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("character") << "PopupMenu_COPYCHARNAME" << "张三";
+    QTest::newRow("item") << "PopupMenu_COPYITEMNAME" << "金创药";
+    QTest::newRow("item ID with prefix") << "PopupMenu_COPYMAKEINDEX" << "能量 42";
+    QTest::newRow("other party") << "PopupMenu_COPYOBJCHARNAME" << "李四";
+  }
+  void SingleFieldCopies() {
+    QFETCH(QString, command);
+    QFETCH(QString, text);
+    ShowRecords(*window_, FourRecords());
+    QAction* action = window_->findChild<QAction*>(command);
+    QVERIFY(action);
+
+    action->trigger();  // nothing remembered yet
+    QCOMPARE(ui_->clipboardWrites, 0);
+
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    const QRect row0 = window_->ListView->visualRect(window_->ResultModel()->index(0, 3));
+    QTest::mouseClick(window_->ListView->viewport(), Qt::LeftButton, {}, row0.center());
+    QCOMPARE(g_SelectedItem, std::optional<std::size_t>(0));
+    action->trigger();
+    QCOMPARE(ui_->clipboardWrites, 1);
+    QCOMPARE(ui_->clipboard, text);
+
+    // A row no longer in the list is not read.
+    g_SelectedItem = 4;
+    action->trigger();
+    QCOMPARE(ui_->clipboardWrites, 1);
+  }
+
+  void CopySelectedRows() {
+    ShowRecords(*window_, FourRecords());
+    QItemSelectionModel* selection = window_->ListView->selectionModel();
+    const auto selectRow = [&](int row) {
+      selection->select(window_->ResultModel()->index(row, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    window_->PopupMenu_COPY->trigger();
+    QCOMPARE(ui_->clipboardWrites, 1);
+    QCOMPARE(ui_->clipboard, QString());  // nothing selected: an empty text
+
+    selectRow(3);
+    selectRow(1);
+    selectRow(2);
+    window_->PopupMenu_COPY->trigger();
+    QCOMPARE(ui_->clipboard, ToQ(kLine1 + u"\r\n" + kLine2 + u"\r\n" + kLine3 + u"\r\n"));
+
+    window_->PopupMenu_SELECTALL->trigger();
+    window_->PopupMenu_COPY->trigger();
+    QCOMPARE(ui_->clipboard,
+             ToQ(kLine0 + u"\r\n" + kLine1 + u"\r\n" + kLine2 + u"\r\n" + kLine3 + u"\r\n"));
+  }
+
+  void ExportAllAndSelected() {
+    TempDir dir;
+    ShowRecords(*window_, FourRecords());
+    const std::string all = dir / "all.txt";
+    ui_->saveAnswer = QString::fromStdString(all);
+    window_->N2->trigger();
+    QCOMPARE(ui_->saveDialogs, 1);
+    QCOMPARE(ui_->saveFilter, QStringLiteral("*.txt"));
+    QCOMPARE(ui_->saveInitialName, QString());
+    std::string expected;
+    for (const auto& line : {kLine0, kLine1, kLine2, kLine3}) {
+      expected += platform::ToAnsi(line) + "\r\n";
+    }
+    QCOMPARE(ReadBytes(all), expected);
+    QVERIFY(expected.find("?") != std::string::npos);  // the character GBK lacks
+
+    // Selected rows only, into a name without extension, replacing what is there.
+    const std::string selected = dir.Write("picked", "old contents that must go");
+    window_->ListView->selectionModel()->select(window_->ResultModel()->index(2, 0),
+                                                QItemSelectionModel::Select |
+                                                    QItemSelectionModel::Rows);
+    ui_->saveAnswer = QString::fromStdString(selected);
+    window_->N1->trigger();
+    QCOMPARE(ui_->saveInitialName, QString::fromStdString(all));  // the last confirmed name
+    QCOMPARE(ReadBytes(selected), platform::ToAnsi(kLine2) + "\r\n");
+    QVERIFY(!std::filesystem::exists(selected + ".txt"));
+  }
+
+  void ExportWithNothingSelectedWritesAnEmptyFile() {
+    TempDir dir;
+    ShowRecords(*window_, FourRecords());
+    const std::string path = dir.Write("empty.txt", "previous export");
+    ui_->saveAnswer = QString::fromStdString(path);
+    window_->N1->trigger();
+    QVERIFY(std::filesystem::exists(path));
+    QCOMPARE(std::filesystem::file_size(path), std::uintmax_t{0});
+  }
+
+  void CancelledExportWritesNothing() {
+    TempDir dir;
+    ShowRecords(*window_, FourRecords());
+    const std::string first = dir / "first.txt";
+    ui_->saveAnswer = QString::fromStdString(first);
+    window_->N2->trigger();
+    std::filesystem::remove(first);
+
+    ui_->saveAnswer.reset();
+    window_->N2->trigger();
+    window_->N1->trigger();
+    QCOMPARE(ui_->saveDialogs, 3);
+    QVERIFY(std::filesystem::is_empty(dir.Path()));
+    QCOMPARE(window_->SaveDialog.FileName, QString::fromStdString(first));
+  }
+
+  void ExportErrorReachesTheErrorBox() {
+    TempDir dir;
+    ShowRecords(*window_, FourRecords());
+    QStringList errors;
+    App()->SetErrorBox([&errors](const QString& text) { errors << text; });
+    const std::string path = dir / "no-such-folder/out.txt";
+    ui_->saveAnswer = QString::fromStdString(path);
+    QTimer::singleShot(0, window_->N2, &QAction::trigger);
+    QTRY_COMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(QStringLiteral("out.txt")), qPrintable(errors[0]));
+    // The loop goes on: the window still works afterwards.
+    ui_->saveAnswer = QString::fromStdString(dir / "out.txt");
+    QTimer::singleShot(0, window_->N2, &QAction::trigger);
+    QTRY_VERIFY(std::filesystem::exists(dir / "out.txt"));
+    QCOMPARE(errors.size(), 1);
+  }
+
+  void CopyPumpsEveryHundredRows() {
+    std::vector<TLogData> records(250, MakeRecord(1, u"a", u"b", 1));
+    ShowRecords(*window_, records);
+    window_->PopupMenu_SELECTALL->trigger();
+    QList<int> selectedAtPump;
+    window_->onPump = [&](int) { selectedAtPump << ui_->clipboardWrites; };
+    window_->PopupMenu_COPY->trigger();
+    QCOMPARE(window_->pumps, 3);  // before rows 0, 100 and 200
+    QCOMPARE(selectedAtPump, QList<int>({0, 0, 0}));  // all before the clipboard is set
+    QCOMPARE(ui_->clipboard.count(QStringLiteral("\r\n")), 250);
+
+    window_->pumps = 0;
+    TempDir dir;
+    ui_->saveAnswer = QString::fromStdString(dir / "x.txt");
+    ui_->onSaveDialog = [&] { QCOMPARE(window_->pumps, 3); };  // rows collected first
+    window_->N2->trigger();
+    QCOMPARE(ui_->saveDialogs, 1);
+  }
+
+  // A query started from a pump of "复制" replaces the rows under it.
+  void QueryStartedInsideTheCopyPump() {
+    TempDir tree;
+    WriteLogFile(tree, "2024-03-01/Log-1.txt", {LogLine(u"5", u"新人", u"新物品", u"1")});
+    window_->EditBaseDir->setText(QString::fromStdString(tree.Path().string()));
+    window_->DateTimeEditBegin->setDate(QDate(2024, 3, 1));
+    window_->DateTimeEditEnd->setDate(QDate(2024, 3, 1));
+
+    std::vector<TLogData> records(350, MakeRecord(1, u"旧人", u"旧物品", 1));
+    ShowRecords(*window_, records);
+    window_->PopupMenu_SELECTALL->trigger();
+    bool started = false;
+    window_->onPump = [&](int pump) {
+      if (pump == 2 && !started) {
+        started = true;
+        QTest::mouseClick(window_->ButtonStart, Qt::LeftButton);
+      }
+    };
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->PopupMenu_COPY->trigger();
+    QVERIFY(started);
+    QCOMPARE(g_LogDataList.Count(), std::size_t{1});
+    QCOMPARE(window_->ResultModel()->rowCount(), 1);
+    const QStringList lines = ui_->clipboard.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 100);  // the rows read before the query replaced them
+    for (const QString& line : lines) QVERIFY(line.contains(QStringLiteral("旧人")));
+  }
+
+ private:
+  std::unique_ptr<TFakeUi> ui_;
+  std::unique_ptr<THookedFrmMain> window_;
+};
+
+LQ_UI_TEST_MAIN(TestCopyExport)
+#include "copy_export_test.moc"

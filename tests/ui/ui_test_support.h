@@ -1,0 +1,143 @@
+#pragma once
+// Shared pieces of the window tests: dialogs and clipboard answered without a
+// screen, result records and log trees written as fixtures.
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "logdata/log_record.h"
+#include "platform/code_page.h"
+#include "query/log_data_list.h"
+#include "support/temp_dir.h"
+#include "ui/frm_main.h"
+#include "ui/logquery_application.h"
+#include "ui/ui_services.h"
+
+// Records what the window asked and answers with what the test queued.
+class TFakeUi : public IUiServices {
+ public:
+  struct TPrompt {
+    QString caption;
+    QString text;
+  };
+
+  void ShowQuestionBox(QWidget*, const QString& caption, const QString& text) override {
+    prompts.push_back({caption, text});
+  }
+  std::optional<QString> ChooseFolder(QWidget*, const QString& title,
+                                      const QString& startFolder) override {
+    ++folderDialogs;
+    folderTitle = title;
+    folderStart = startFolder;
+    return folderAnswer;
+  }
+  std::optional<QString> ChooseSaveFile(QWidget*, const QString& filter,
+                                        const QString& initialName) override {
+    ++saveDialogs;
+    saveFilter = filter;
+    saveInitialName = initialName;
+    if (onSaveDialog) onSaveDialog();
+    return saveAnswer;
+  }
+  void SetClipboardText(const QString& text) override {
+    ++clipboardWrites;
+    clipboard = text;
+  }
+
+  std::vector<TPrompt> prompts;
+  int folderDialogs = 0;
+  QString folderTitle;
+  QString folderStart;
+  std::optional<QString> folderAnswer;
+  int saveDialogs = 0;
+  QString saveFilter;
+  QString saveInitialName;
+  std::optional<QString> saveAnswer;
+  std::function<void()> onSaveDialog;
+  int clipboardWrites = 0;
+  QString clipboard;
+};
+
+// The main window with a hook that runs before every pump of the run, the
+// copy and the export.
+class THookedFrmMain : public TFrmMain {
+ public:
+  using TFrmMain::TFrmMain;
+  void Pump() override {
+    ++pumps;
+    if (onPump) onPump(pumps);
+    TFrmMain::Pump();
+  }
+  int pumps = 0;
+  std::function<void(int pump)> onPump;
+};
+
+inline TLogData MakeRecord(std::int32_t act, std::u16string_view object, std::u16string_view item,
+                           std::int32_t count, std::u16string_view s11 = u"",
+                           std::u16string_view other = u"") {
+  TLogData rec;
+  rec.nAct = act;
+  rec.sMapName = u"3";
+  rec.nX = 330;
+  rec.nY = 266;
+  rec.sObjectName = object;
+  rec.sItemName = item;
+  rec.nCount = count;
+  rec.s11 = s11;
+  rec.sActObjectName = other;
+  rec.sDate = u"2024-03-01 10:00:00";
+  return rec;
+}
+
+// Puts records into the result list as a finished query leaves them.
+inline void ShowRecords(TFrmMain& window, const std::vector<TLogData>& records) {
+  for (const TLogData& rec : records) g_LogDataList.Add(rec);
+  window.SetResultCount(g_LogDataList.Count());
+}
+
+// One log line: fields 0 to 2 unread, then act, map, x, y, character, item,
+// item ID, field 10, other party, time.
+inline std::u16string LogLine(std::u16string_view act, std::u16string_view character,
+                              std::u16string_view item, std::u16string_view itemId,
+                              std::u16string_view other = u"-",
+                              std::u16string_view time = u"2024-03-01 10:00:00") {
+  std::u16string line = u"A\tB\tC\t";
+  for (std::u16string_view field :
+       {act, std::u16string_view(u"比奇省"), std::u16string_view(u"330"),
+        std::u16string_view(u"266"), character, item, itemId, std::u16string_view(u"0"), other,
+        time}) {
+    line.append(field);
+    line.push_back(u'\t');
+  }
+  line.pop_back();
+  return line;
+}
+
+// Writes `lines` in code page 936 with CR LF as the log file `relative`.
+inline std::string WriteLogFile(const TempDir& dir, std::string_view relative,
+                                const std::vector<std::u16string>& lines) {
+  std::string bytes;
+  for (const std::u16string& line : lines) bytes += platform::ToAnsi(line) + "\r\n";
+  return dir.Write(relative, bytes);
+}
+
+inline QString ToQ(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline TLogQueryApplication* App() { return static_cast<TLogQueryApplication*>(qApp); }
+
+// The test's main: the program's own application object, so uncaught errors
+// reach its error box as they do in the program.
+#define LQ_UI_TEST_MAIN(TestObject)                        \
+  int main(int argc, char** argv) {                        \
+    TLogQueryApplication app(argc, argv);                  \
+    TestObject test;                                       \
+    return QTest::qExec(&test, argc, argv);                \
+  }
