@@ -41,6 +41,9 @@ struct TRunState {
   // Upper-cased texts that an accepted line must contain (see LineCanMatch).
   std::u16string_view needles[2];
   int needleCount = 0;
+  // Decimal digits of an item ID condition's nonzero value (see LineCanMatch).
+  std::u16string idDigits[2];
+  int idCount = 0;
   const char16_t* upperTable = nullptr;  // platform::UpperUnit for every code unit
 };
 
@@ -120,12 +123,26 @@ void PrepareNeedles(TRunState& run) {
   run.upperTable = platform::detail::UpperTable();
   for (const TSearchCondition* cond : {&run.cond1, &run.cond2}) {
     if (IsContainmentCondition(*cond)) run.needles[run.needleCount++] = cond->upperText;
+    if (cond->kind == ckItemId && !cond->text.empty() && cond->itemId != 0) {
+      const std::int64_t value = cond->itemId;
+      run.idDigits[run.idCount++] = IntToText(value < 0 ? -value : value);
+    }
   }
 }
 
-// Every field is a piece of the line and upper-casing maps each code unit on
-// its own, so a line whose upper-cased text lacks a condition's text cannot
-// give a field that contains it: such a line is passed over unparsed.
+// Whether a nonzero item ID can be the value of one of the line's fields: a
+// decimal field holds the digits of its magnitude (after any sign and zeros);
+// a hexadecimal one has a "$", "x" or "X" in it. A field that is no number
+// gives 0.
+bool LineCanHoldItemId(std::u16string_view line, std::u16string_view digits) {
+  return line.find(digits) != std::u16string_view::npos ||
+         line.find_first_of(u"$xX") != std::u16string_view::npos;
+}
+
+// Whether a line can give a record that the conditions accept; a line that
+// cannot is passed over unparsed. Every field is a piece of the line and
+// upper-casing maps each code unit on its own, so a line whose upper-cased
+// text lacks a containment condition's text has no field that contains it.
 bool LineCanMatch(const TRunState& run, std::u16string_view line) {
   const char16_t* const upper = run.upperTable;
   for (int n = 0; n < run.needleCount; ++n) {
@@ -133,6 +150,9 @@ bool LineCanMatch(const TRunState& run, std::u16string_view line) {
     const auto found = std::search(line.begin(), line.end(), needle.begin(), needle.end(),
                                    [upper](char16_t c, char16_t u) { return upper[c] == u; });
     if (found == line.end()) return false;
+  }
+  for (int n = 0; n < run.idCount; ++n) {
+    if (!LineCanHoldItemId(line, run.idDigits[n])) return false;
   }
   return true;
 }

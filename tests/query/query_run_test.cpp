@@ -335,6 +335,38 @@ TEST_F(QueryRunTest, ConditionsLookOnlyAtTheirFields) {
   }
 }
 
+TEST_F(QueryRunTest, ItemIdConditionInEveryNumberForm) {
+  const auto line = [](std::string_view name, std::string_view id) {
+    return "1\t2\t3\t1\tmap\t1\t2\t" + std::string(name) + "\titem\t" + std::string(id) +
+           "\t0\tother\tdate\r\n";
+  };
+  tmp.Write("2015-06-01/Log-a.txt",
+            line("dec", "123") + line("zeros", "000123") + line("spaces", "  +123") +
+                line("hex", "0x7B") + line("dollar", "$7b") + line("X", "X7B") +
+                line("neg", "-123") + line("negHex", "-$7B") + line("word", "abc") +
+                line("longer", "1234") + line("wrapped", "$FFFFFF85") +
+                "1\t2\t3\t1\tshort\r\n");
+  const struct {
+    std::u16string text;
+    std::vector<std::string> names;
+  } cases[] = {
+      {u"123", {"dec", "zeros", "spaces", "hex", "dollar", "X"}},
+      {u" $7B ", {"dec", "zeros", "spaces", "hex", "dollar", "X"}},
+      {u"-123", {"neg", "negHex", "wrapped"}},
+      {u"0", {"word", ""}},  // a field that is no number, and the unreached field, give 0
+      {u"99", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.text));
+    ResetQueryGlobals();
+    window.kind[0] = ckNone;
+    window.kind[1] = ckItemId;
+    window.text[1] = c.text;
+    Click();
+    EXPECT_EQ(Names(), c.names);
+  }
+}
+
 TEST_F(QueryRunTest, RunDisposesOldResultsWithPumpsEveryHundred) {
   tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "new"));
   FillOldResults(201);

@@ -46,15 +46,25 @@ inline TDate Day(int year, unsigned month, unsigned day) {
 inline std::string LogLine(int act, std::string_view name, std::string_view date = "2015-06-01",
                            std::string_view map = "map", std::string_view item = "item",
                            int count = 1) {
-  std::string line = "f0\tf1\tf2\t" + std::to_string(act) + "\t" + std::string(map) + "\t10\t20\t";
-  line += std::string(name) + "\t" + std::string(item) + "\t" + std::to_string(count) +
-          "\t0\tother\t" + std::string(date) + "\r\n";
+  const std::string actText = std::to_string(act);
+  std::string line = "f0\tf1\tf2\t";
+  for (const std::string_view field : {std::string_view(actText), map,
+                                       std::string_view("10"), std::string_view("20"), name,
+                                       item}) {
+    line += field;
+    line += '\t';
+  }
+  line += std::to_string(count);
+  line += "\t0\tother\t";
+  line += date;
+  line += "\r\n";
   return line;
 }
 
-// `count` lines of action 1 named name0, name1, ...
+// `count` lines of action 1 named prefix0, prefix1, ...
 inline std::string ManyLines(int count, std::string_view prefix = "n") {
+  const std::string base(prefix);
   std::string text;
-  for (int i = 0; i < count; ++i) text += LogLine(1, std::string(prefix) + std::to_string(i));
+  for (int i = 0; i < count; ++i) text += LogLine(1, base + std::to_string(i));
   return text;
 }
