@@ -41,8 +41,8 @@ struct TRunState {
   // Upper-cased texts that an accepted line must contain (see LineCanMatch).
   std::u16string_view needles[2];
   int needleCount = 0;
-  // Decimal digits of an item ID condition's nonzero value (see LineCanMatch).
-  std::u16string idDigits[2];
+  // Nonzero item IDs that an accepted line must give (see LineCanMatch).
+  std::int32_t itemIds[2] = {};
   int idCount = 0;
   const char16_t* upperTable = nullptr;  // platform::UpperUnit for every code unit
 };
@@ -124,19 +124,22 @@ void PrepareNeedles(TRunState& run) {
   for (const TSearchCondition* cond : {&run.cond1, &run.cond2}) {
     if (IsContainmentCondition(*cond)) run.needles[run.needleCount++] = cond->upperText;
     if (cond->kind == ckItemId && !cond->text.empty() && cond->itemId != 0) {
-      const std::int64_t value = cond->itemId;
-      run.idDigits[run.idCount++] = IntToText(value < 0 ? -value : value);
+      run.itemIds[run.idCount++] = cond->itemId;
     }
   }
 }
 
-// Whether a nonzero item ID can be the value of one of the line's fields: a
-// decimal field holds the digits of its magnitude (after any sign and zeros);
-// a hexadecimal one has a "$", "x" or "X" in it. A field that is no number
-// gives 0.
-bool LineCanHoldItemId(std::u16string_view line, std::u16string_view digits) {
-  return line.find(digits) != std::u16string_view::npos ||
-         line.find_first_of(u"$xX") != std::u16string_view::npos;
+// Field `index` of a line as the parser reads it: up to the next TAB, cut
+// before a NUL; empty when the line has fewer fields.
+std::u16string_view FieldText(std::u16string_view line, int index) {
+  std::size_t start = 0;
+  for (int f = 0; f < index; ++f) {
+    const std::size_t tab = line.find(u'\t', start);
+    if (tab == std::u16string_view::npos) return {};
+    start = tab + 1;
+  }
+  std::u16string_view field = line.substr(start, line.find(u'\t', start) - start);
+  return field.substr(0, field.find(u'\0'));
 }
 
 // Whether a line can give a record that the conditions accept; a line that
@@ -151,8 +154,13 @@ bool LineCanMatch(const TRunState& run, std::u16string_view line) {
                                    [upper](char16_t c, char16_t u) { return upper[c] == u; });
     if (found == line.end()) return false;
   }
-  for (int n = 0; n < run.idCount; ++n) {
-    if (!LineCanHoldItemId(line, run.idDigits[n])) return false;
+  // The item ID is field 9 read with the default 0, and 0 when the parse
+  // ends before it (the record is reset for every line).
+  if (run.idCount > 0) {
+    const std::int32_t id = StrToIntDef(FieldText(line, 9), 0);
+    for (int n = 0; n < run.idCount; ++n) {
+      if (id != run.itemIds[n]) return false;
+    }
   }
   return true;
 }

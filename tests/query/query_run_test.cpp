@@ -344,8 +344,8 @@ TEST_F(QueryRunTest, ItemIdConditionInEveryNumberForm) {
             line("dec", "123") + line("zeros", "000123") + line("spaces", "  +123") +
                 line("hex", "0x7B") + line("dollar", "$7b") + line("X", "X7B") +
                 line("neg", "-123") + line("negHex", "-$7B") + line("word", "abc") +
-                line("longer", "1234") + line("wrapped", "$FFFFFF85") +
-                "1\t2\t3\t1\tshort\r\n");
+                line("longer", "1234") + line("wrapped", "$FFFFFF85") + line("123", "5") +
+                line("nul", std::string_view("12\0" "3", 4)) + "1\t2\t3\t1\tshort\r\n");
   const struct {
     std::u16string text;
     std::vector<std::string> names;
@@ -355,6 +355,7 @@ TEST_F(QueryRunTest, ItemIdConditionInEveryNumberForm) {
       {u"-123", {"neg", "negHex", "wrapped"}},
       {u"0", {"word", ""}},  // a field that is no number, and the unreached field, give 0
       {u"99", {}},
+      {u"12", {"nul"}},  // the field ends before a NUL
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.text));
