@@ -154,6 +154,8 @@ bool LineCanMatch(const TRunState& run, std::u16string_view line) {
                                    [upper](char16_t c, char16_t u) { return upper[c] == u; });
     if (found == line.end()) return false;
   }
+  // Without "全部动作" the action code is field 3, -1 when the line gives none.
+  if (!g_CmdList[0].Check && !IsActChecked(StrToIntDef(FieldText(line, 3), -1))) return false;
   // The item ID is field 9 read with the default 0, and 0 when the parse
   // ends before it (the record is reset for every line).
   if (run.idCount > 0) {

@@ -368,6 +368,36 @@ TEST_F(QueryRunTest, ItemIdConditionInEveryNumberForm) {
   }
 }
 
+TEST_F(QueryRunTest, ActionSelectionInEveryCodeForm) {
+  const auto line = [](std::string_view name, std::string_view act) {
+    return "1\t2\t3\t" + std::string(act) + "\tmap\t1\t2\t" + std::string(name) +
+           "\titem\t5\t0\tother\tdate\r\n";
+  };
+  tmp.Write("2015-06-01/Log-a.txt",
+            line("dec", "111") + line("spaces", "  111") + line("hex", "$6F") +
+                line("hex0x", "0x6f") + line("seven", "7") + line("neg", "-111") +
+                line("word", "abc") + line("trailing", "111 ") + line("emptyAct", "") +
+                line("unknown", "17") + "short\r\n");
+  const struct {
+    std::vector<int> checked;  // indices of g_CmdList
+    std::vector<std::string> names;
+  } cases[] = {
+      {{35}, {"dec", "spaces", "hex", "hex0x"}},  // code 111
+      {{8, 35}, {"dec", "spaces", "hex", "hex0x", "seven"}},
+      {{1}, {}},
+      // With "全部动作" every line passes, also those without a code.
+      {{0}, {"dec", "spaces", "hex", "hex0x", "seven", "", "", "", "", "unknown", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.checked.back());
+    ResetQueryGlobals();
+    for (bool& check : window.checks) check = false;
+    for (int index : c.checked) window.checks[index] = true;
+    Click();
+    EXPECT_EQ(Names(), c.names);
+  }
+}
+
 TEST_F(QueryRunTest, RunDisposesOldResultsWithPumpsEveryHundred) {
   tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "new"));
   FillOldResults(201);
