@@ -15,6 +15,5 @@ TButtonEdit::TButtonEdit(QWidget* parent) : QLineEdit(parent), button_(new QTool
 void TButtonEdit::resizeEvent(QResizeEvent* event) {
   QLineEdit::resizeEvent(event);
   const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-  button_->setGeometry(width() - frame - kButtonWidth, frame, kButtonWidth,
-                       height() - 2 * frame);
+  button_->setGeometry(width() - frame - kButtonWidth, frame, kButtonWidth, height() - 2 * frame);
 }

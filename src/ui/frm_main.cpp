@@ -55,8 +55,8 @@ TFrmMain::~TFrmMain() {
 void TFrmMain::ShowCentred() {
   QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
   if (target) {
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    target->availableGeometry()));
+    setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), target->availableGeometry()));
   }
   show();
 }
@@ -181,10 +181,18 @@ void TFrmMain::ShowPrompt(std::u16string_view text) {
 
 void TFrmMain::SetFocus(TFocusTarget target) {
   switch (target) {
-    case TFocusTarget::EditBaseDir: EditBaseDir->setFocus(); break;
-    case TFocusTarget::EditSearch: EditSearch->setFocus(); break;
-    case TFocusTarget::EditSearch2: EditSearch2->setFocus(); break;
-    case TFocusTarget::CheckListBox: CheckListBox->setFocus(); break;
+    case TFocusTarget::EditBaseDir:
+      EditBaseDir->setFocus();
+      break;
+    case TFocusTarget::EditSearch:
+      EditSearch->setFocus();
+      break;
+    case TFocusTarget::EditSearch2:
+      EditSearch2->setFocus();
+      break;
+    case TFocusTarget::CheckListBox:
+      CheckListBox->setFocus();
+      break;
   }
 }
 

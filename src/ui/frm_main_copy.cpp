@@ -40,8 +40,7 @@ void TFrmMain::PopupMenu_COPYMAKEINDEXClick() { CopyRememberedField(kItemIdColum
 
 void TFrmMain::PopupMenu_COPYOBJCHARNAMEClick() { CopyRememberedField(kObjectNameColumn); }
 
-void TFrmMain::VisitRows(bool selectedOnly,
-                         const std::function<void(const TLogDataView&)>& visit) {
+void TFrmMain::VisitRows(bool selectedOnly, const std::function<void(const TLogDataView&)>& visit) {
   const std::size_t rows = model_->RowCount();
   const std::uint64_t result = resultGeneration_;
   TSelectedRows selected;
@@ -79,8 +78,8 @@ void TFrmMain::PopupMenu_SELECTALLClick() {
   if (rows == 0) return;
   // One range for all rows, however many there are.
   const QItemSelection all(model_->index(0, 0), model_->index(rows - 1, model_->columnCount() - 1));
-  ListView->selectionModel()->select(all,
-                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ListView->selectionModel()->select(
+      all, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TFrmMain::ExportRows(bool selectedOnly) {

@@ -23,6 +23,7 @@
 #include "ui/clamped_progress_bar.h"
 #include "ui/date_picker.h"
 #include "ui/frm_main.h"
+#include "ui/logquery_application.h"
 #include "ui/qt_text.h"
 #include "ui/result_model.h"
 #include "ui/result_view.h"
@@ -71,6 +72,18 @@ QComboBox* MakeConditionBox(QWidget* parent, const char* name, int left) {
   box->addItems({QStringLiteral("无条件"), QStringLiteral("人物名称"), QStringLiteral("物品名称"),
                  QStringLiteral("物品ID"), QStringLiteral("交易对象"), QStringLiteral("地图名称")});
   return box;
+}
+
+// A handler run from a signal: an error it does not catch is shown here, so
+// that no exception travels through Qt's signal delivery.
+auto Guarded(TFrmMain* window, void (TFrmMain::*handler)()) {
+  return [window, handler] {
+    try {
+      (window->*handler)();
+    } catch (...) {
+      ShowCurrentErrorBox();
+    }
+  };
 }
 
 QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption) {
@@ -196,8 +209,8 @@ void TFrmMain::BuildInputPanel() {
   ComboBoxCondition2 = MakeConditionBox(Panel, "ComboBoxCondition2", 716);
   EditSearch2 = Place(new QLineEdit(Panel), "EditSearch2", 823, 44, 103, 20);
 
-  ButtonStart = Place(new QPushButton(QStringLiteral("开始查询"), Panel), "ButtonStart", 936, 42,
-                      65, 25);
+  ButtonStart =
+      Place(new QPushButton(QStringLiteral("开始查询"), Panel), "ButtonStart", 936, 42, 65, 25);
   ButtonStart->setAutoDefault(false);
 }
 
@@ -221,39 +234,39 @@ void TFrmMain::BuildPopupMenu() {
 }
 
 void TFrmMain::SetTabOrder() {
-  QWidget* const order[] = {DateTimeEditBegin, DateTimeEditEnd, ComboBoxCondition, EditSearch,
-                            ButtonStart,       ComboBoxCondition2, EditSearch2, EditBaseDir,
+  QWidget* const order[] = {DateTimeEditBegin, DateTimeEditEnd,    ComboBoxCondition, EditSearch,
+                            ButtonStart,       ComboBoxCondition2, EditSearch2,       EditBaseDir,
                             ListView,          CheckListBox};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TFrmMain::Connect() {
-  connect(EditBaseDir, &TButtonEdit::ButtonClicked, this, &TFrmMain::EditBaseDirButtonClick);
+  connect(EditBaseDir, &TButtonEdit::ButtonClicked, this,
+          Guarded(this, &TFrmMain::EditBaseDirButtonClick));
   connect(DateTimeEditBegin, &QDateEdit::dateChanged, this,
           &TFrmMain::DateTimeEditBeginDateTimeChange);
-  connect(DateTimeEditEnd, &QDateEdit::dateChanged, this,
-          &TFrmMain::DateTimeEditEndDateTimeChange);
-  connect(ButtonStart, &QPushButton::clicked, this, &TFrmMain::ButtonStartClick);
-  connect(CheckListBox, &TCheckListBox::ClickCheck, this, &TFrmMain::CheckListBoxClickCheck);
-  connect(ListView, &TResultView::LeftClicked, this, &TFrmMain::ListViewClick);
+  connect(DateTimeEditEnd, &QDateEdit::dateChanged, this, &TFrmMain::DateTimeEditEndDateTimeChange);
+  connect(ButtonStart, &QPushButton::clicked, this, Guarded(this, &TFrmMain::ButtonStartClick));
+  connect(CheckListBox, &TCheckListBox::ClickCheck, this,
+          Guarded(this, &TFrmMain::CheckListBoxClickCheck));
+  connect(ListView, &TResultView::LeftClicked, this, Guarded(this, &TFrmMain::ListViewClick));
   connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { ++selectionGeneration_; });
-  connect(ListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-    PopupMenu->popup(ListView->viewport()->mapToGlobal(pos));
-  });
+  connect(ListView, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { PopupMenu->popup(ListView->viewport()->mapToGlobal(pos)); });
 
-  connect(PopupMenu_COPYCHARNAME, &QAction::triggered, this,
-          &TFrmMain::PopupMenu_COPYCHARNAMEClick);
-  connect(PopupMenu_COPYITEMNAME, &QAction::triggered, this,
-          &TFrmMain::PopupMenu_COPYITEMNAMEClick);
-  connect(PopupMenu_COPYMAKEINDEX, &QAction::triggered, this,
-          &TFrmMain::PopupMenu_COPYMAKEINDEXClick);
-  connect(PopupMenu_COPYOBJCHARNAME, &QAction::triggered, this,
-          &TFrmMain::PopupMenu_COPYOBJCHARNAMEClick);
-  connect(PopupMenu_COPY, &QAction::triggered, this, &TFrmMain::PopupMenu_COPYClick);
-  connect(PopupMenu_SELECTALL, &QAction::triggered, this, &TFrmMain::PopupMenu_SELECTALLClick);
-  connect(N1, &QAction::triggered, this, &TFrmMain::N1Click);
-  connect(N2, &QAction::triggered, this, &TFrmMain::N2Click);
+  const std::pair<QAction*, void (TFrmMain::*)()> menuHandlers[] = {
+      {PopupMenu_COPYCHARNAME, &TFrmMain::PopupMenu_COPYCHARNAMEClick},
+      {PopupMenu_COPYITEMNAME, &TFrmMain::PopupMenu_COPYITEMNAMEClick},
+      {PopupMenu_COPYMAKEINDEX, &TFrmMain::PopupMenu_COPYMAKEINDEXClick},
+      {PopupMenu_COPYOBJCHARNAME, &TFrmMain::PopupMenu_COPYOBJCHARNAMEClick},
+      {PopupMenu_COPY, &TFrmMain::PopupMenu_COPYClick},
+      {PopupMenu_SELECTALL, &TFrmMain::PopupMenu_SELECTALLClick},
+      {N1, &TFrmMain::N1Click},
+      {N2, &TFrmMain::N2Click}};
+  for (const auto& [action, handler] : menuHandlers) {
+    connect(action, &QAction::triggered, this, Guarded(this, handler));
+  }
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -9,10 +9,8 @@ TLogQueryApplication::TLogQueryApplication(int& argc, char** argv) : QApplicatio
 bool TLogQueryApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
-  } catch (const std::exception& error) {
-    ShowError(QString::fromUtf8(error.what()));
   } catch (...) {
-    ShowError(QStringLiteral("未知错误"));
+    ShowCurrentErrorBox();
   }
   return false;
 }
@@ -24,7 +22,24 @@ void TLogQueryApplication::ShowError(const QString& text) {
     errorBox_(text);
     return;
   }
-  QMessageBox box(QMessageBox::Critical, applicationName(), text, QMessageBox::Ok,
-                  activeWindow());
+  QMessageBox box(QMessageBox::Critical, applicationName(), text, QMessageBox::Ok, activeWindow());
+  box.exec();
+}
+
+void ShowCurrentErrorBox() {
+  QString text;
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    text = QString::fromUtf8(error.what());
+  } catch (...) {
+    text = QStringLiteral("未知错误");
+  }
+  if (auto* app = dynamic_cast<TLogQueryApplication*>(QCoreApplication::instance())) {
+    app->ShowError(text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
+                  QMessageBox::Ok);
   box.exec();
 }

@@ -21,3 +21,8 @@ class TLogQueryApplication : public QApplication {
  private:
   ErrorBox errorBox_;
 };
+
+// Shows the exception being handled in the application's error box (a plain
+// message box when the application is not a TLogQueryApplication). Call it
+// from a catch block only.
+void ShowCurrentErrorBox();

@@ -20,8 +20,9 @@ TSelectedRows::TSelectedRows(const QItemSelection& selection) {
 }
 
 bool TSelectedRows::Contains(int row) const {
-  auto it = std::upper_bound(intervals_.begin(), intervals_.end(), row,
-                             [](int value, const auto& interval) { return value < interval.first; });
+  auto it =
+      std::upper_bound(intervals_.begin(), intervals_.end(), row,
+                       [](int value, const auto& interval) { return value < interval.first; });
   if (it == intervals_.begin()) return false;
   --it;
   return row <= it->second;

@@ -38,10 +38,12 @@ std::vector<TLogData> FourRecords() {
   return {full, noMap, shortRow, foreign};
 }
 
-const std::u16string kLine0 = u"能量改变\t3\t330\t266\t张三\t金创药\t能量 42\t李四\t2024-03-01 10:00:00";
+const std::u16string kLine0 =
+    u"能量改变\t3\t330\t266\t张三\t金创药\t能量 42\t李四\t2024-03-01 10:00:00";
 const std::u16string kLine1 = u"取回物品\t\t330\t266\t王五\t木剑\t7\t赵六\t2024-03-01 10:00:00";
 const std::u16string kLine2 = u"捡取物品\t3\t330\t266\t孙七\t铁剑\t8";
-const std::u16string kLine3 = u"购买物品\t3\t330\t266\t周八\U0001F600\t金币\t9\t吴九\t2024-03-01 10:00:00";
+const std::u16string kLine3 =
+    u"购买物品\t3\t330\t266\t周八\U0001F600\t金币\t9\t吴九\t2024-03-01 10:00:00";
 
 }  // namespace
 
@@ -63,10 +65,14 @@ class TestCopyExport : public QObject {
   void SingleFieldCopies_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("text");
-    QTest::newRow("character") << "PopupMenu_COPYCHARNAME" << "张三";
-    QTest::newRow("item") << "PopupMenu_COPYITEMNAME" << "金创药";
-    QTest::newRow("item ID with prefix") << "PopupMenu_COPYMAKEINDEX" << "能量 42";
-    QTest::newRow("other party") << "PopupMenu_COPYOBJCHARNAME" << "李四";
+    QTest::newRow("character") << "PopupMenu_COPYCHARNAME"
+                               << "张三";
+    QTest::newRow("item") << "PopupMenu_COPYITEMNAME"
+                          << "金创药";
+    QTest::newRow("item ID with prefix") << "PopupMenu_COPYMAKEINDEX"
+                                         << "能量 42";
+    QTest::newRow("other party") << "PopupMenu_COPYOBJCHARNAME"
+                                 << "李四";
   }
   void SingleFieldCopies() {
     QFETCH(QString, command);
@@ -134,9 +140,9 @@ class TestCopyExport : public QObject {
 
     // Selected rows only, into a name without extension, replacing what is there.
     const std::string selected = dir.Write("picked", "old contents that must go");
-    window_->ListView->selectionModel()->select(window_->ResultModel()->index(2, 0),
-                                                QItemSelectionModel::Select |
-                                                    QItemSelectionModel::Rows);
+    window_->ListView->selectionModel()->select(
+        window_->ResultModel()->index(2, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ui_->saveAnswer = QString::fromStdString(selected);
     window_->N1->trigger();
     QCOMPARE(ui_->saveInitialName, QString::fromStdString(all));  // the last confirmed name
@@ -194,7 +200,7 @@ class TestCopyExport : public QObject {
     QList<int> selectedAtPump;
     window_->onPump = [&](int) { selectedAtPump << ui_->clipboardWrites; };
     window_->PopupMenu_COPY->trigger();
-    QCOMPARE(window_->pumps, 3);  // before rows 0, 100 and 200
+    QCOMPARE(window_->pumps, 3);                      // before rows 0, 100 and 200
     QCOMPARE(selectedAtPump, QList<int>({0, 0, 0}));  // all before the clipboard is set
     QCOMPARE(ui_->clipboard.count(QStringLiteral("\r\n")), 250);
 

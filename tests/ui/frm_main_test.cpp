@@ -203,21 +203,20 @@ class TestFrmMain : public QObject {
       QVERIFY(action->isEnabled());
       QVERIFY(action->shortcut().isEmpty());
     }
-    QCOMPARE(menu, QStringList({"PopupMenu_COPYCHARNAME=复制人物名称",
-                                "PopupMenu_COPYITEMNAME=复制物品名称",
-                                "PopupMenu_COPYMAKEINDEX=复制物品ID",
-                                "PopupMenu_COPYOBJCHARNAME=复制交易对象", "N6=-",
-                                "PopupMenu_COPY=复制", "PopupMenu_SELECTALL=全选",
-                                "N1=导出已选", "N2=导出所有"}));
+    QCOMPARE(menu, QStringList(
+                       {"PopupMenu_COPYCHARNAME=复制人物名称",
+                        "PopupMenu_COPYITEMNAME=复制物品名称", "PopupMenu_COPYMAKEINDEX=复制物品ID",
+                        "PopupMenu_COPYOBJCHARNAME=复制交易对象", "N6=-", "PopupMenu_COPY=复制",
+                        "PopupMenu_SELECTALL=全选", "N1=导出已选", "N2=导出所有"}));
   }
 
   void TabOrder() {
     TFrmMain& w = *window_;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    const QList<QWidget*> order = {w.DateTimeEditBegin, w.DateTimeEditEnd, w.ComboBoxCondition,
-                                   w.EditSearch,        w.ButtonStart,     w.ComboBoxCondition2,
-                                   w.EditSearch2,       w.EditBaseDir,     w.ListView,
+    const QList<QWidget*> order = {w.DateTimeEditBegin, w.DateTimeEditEnd,  w.ComboBoxCondition,
+                                   w.EditSearch,        w.ButtonStart,      w.ComboBoxCondition2,
+                                   w.EditSearch2,       w.EditBaseDir,      w.ListView,
                                    w.CheckListBox,      w.DateTimeEditBegin};
     order.front()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget() == order.front() ||
@@ -301,10 +300,10 @@ class TestFrmMain : public QObject {
     const QDate d5(2024, 3, 5), d10(2024, 3, 10), d11(2024, 3, 11);
     QTest::newRow("begin one day past end") << d10 << d10 << true << d11 << d11 << d11;
     QTest::newRow("begin onto end") << d5 << d10 << true << d10 << d10 << d10;
-    QTest::newRow("begin earlier") << d5 << d10 << true << QDate(2024, 3, 1)
-                                   << QDate(2024, 3, 1) << d10;
-    QTest::newRow("begin a year on") << d5 << d10 << true << QDate(2025, 1, 2)
-                                     << QDate(2025, 1, 2) << QDate(2025, 1, 2);
+    QTest::newRow("begin earlier")
+        << d5 << d10 << true << QDate(2024, 3, 1) << QDate(2024, 3, 1) << d10;
+    QTest::newRow("begin a year on")
+        << d5 << d10 << true << QDate(2025, 1, 2) << QDate(2025, 1, 2) << QDate(2025, 1, 2);
     QTest::newRow("end before begin") << d5 << d10 << false << QDate(2024, 3, 4) << d5 << d5;
     QTest::newRow("end onto begin") << d5 << d10 << false << d5 << d5 << d5;
     QTest::newRow("end later") << d5 << d10 << false << QDate(2024, 4, 1) << d5

@@ -62,8 +62,9 @@ class TestQueryWindow : public QObject {
 
   void QueryOverALogTree() {
     TempDir tree;
-    WriteLogFile(tree, "2024-03-01/Log-a.txt",
-                 {LogLine(u"0", u"张三", u"屠龙刀", u"101"), LogLine(u"8", u"李四", u"木剑", u"7")});
+    WriteLogFile(
+        tree, "2024-03-01/Log-a.txt",
+        {LogLine(u"0", u"张三", u"屠龙刀", u"101"), LogLine(u"8", u"李四", u"木剑", u"7")});
     WriteLogFile(tree, "2024-03-01/Log-b.txt", {LogLine(u"112", u"张三", u"-", u"5")});
     WriteLogFile(tree, "2024-03-01/notes.txt", {LogLine(u"1", u"不是日志", u"x", u"1")});
     WriteLogFile(tree, "2024-03-03/Log-c.TXT", {LogLine(u"4", u"王五", u"金创药", u"3")});
@@ -92,9 +93,8 @@ class TestQueryWindow : public QObject {
     QVERIFY(!QueryRunActive());
 
     QCOMPARE(window_->ResultModel()->rowCount(), 4);
-    QCOMPARE(window_->ListViewData(0),
-             QStringList({"0", "取回物品", "比奇省", "330", "266", "张三", "屠龙刀", "101", "-",
-                          "2024-03-01 10:00:00"}));
+    QCOMPARE(window_->ListViewData(0), QStringList({"0", "取回物品", "比奇省", "330", "266", "张三",
+                                                    "屠龙刀", "101", "-", "2024-03-01 10:00:00"}));
     QCOMPARE(window_->ListViewData(1).at(1), QStringLiteral("交易物品"));
     QCOMPARE(window_->ListViewData(2).at(7), QStringLiteral("0 5"));
     QCOMPARE(window_->ListViewData(3).at(5), QStringLiteral("王五"));
@@ -132,10 +132,12 @@ class TestQueryWindow : public QObject {
     QTest::addColumn<QString>("focus");
     QTest::newRow("base dir") << false << 0 << "" << 0 << "" << true << "日记目录设置错误！！！"
                               << "EditBaseDir";
-    QTest::newRow("item name missing") << true << 2 << "" << 0 << "" << true
-                                       << "请输入查询的物品名称 ！！！" << "EditSearch";
-    QTest::newRow("map name blank") << true << 0 << "x" << 5 << "   " << true
-                                    << "请输入查询的地图名称 ！！！" << "EditSearch2";
+    QTest::newRow("item name missing")
+        << true << 2 << "" << 0 << "" << true << "请输入查询的物品名称 ！！！"
+        << "EditSearch";
+    QTest::newRow("map name blank")
+        << true << 0 << "x" << 5 << "   " << true << "请输入查询的地图名称 ！！！"
+        << "EditSearch2";
     QTest::newRow("no action") << true << 0 << "" << 0 << "" << false << "请选择查询动作 ！！！"
                                << "CheckListBox";
   }
@@ -170,16 +172,27 @@ class TestQueryWindow : public QObject {
     QCOMPARE(window_->ButtonStart->text(), QStringLiteral("开始查询"));
   }
 
+  void StopClickDuringARun_data() {
+    QTest::addColumn<bool>("inLinePump");
+    QTest::newRow("before the third day's file") << false;
+    QTest::newRow("at the first line of the third day's file") << true;
+  }
   // A stop click arrives from a timer inside the run's pump, followed by a
   // second click while the stopped run unwinds.
   void StopClickDuringARun() {
+    QFETCH(bool, inLinePump);
     TempDir tree;
     WriteDays(tree, 5, 3);
     SetInputs(tree, QDate(2024, 3, 1), QDate(2024, 3, 5));
     bool clicked = false;
     window_->onPump = [&](int) {
-      // The first pump of the third day comes before its file is read.
-      if (!clicked && window_->ProgressBar1->Position() == 3) {
+      // The first pump of the third day comes before its file is read; once
+      // the status names that file, the pump is the one of its first line.
+      const bool thirdDay = window_->ProgressBar1->Position() == 3;
+      const QString status = window_->StatusBar1->text();
+      const bool readingIt = status.startsWith(QStringLiteral("正在查询:")) &&
+                             status.contains(QStringLiteral("2024-03-03"));
+      if (!clicked && thirdDay && readingIt == inLinePump) {
         clicked = true;
         QTimer::singleShot(0, this, [this] {
           QTest::mouseClick(window_->ButtonStart, Qt::LeftButton);

@@ -29,8 +29,8 @@ class TestResultList : public QObject {
   void ModelPassesTheItemModelTester() {
     QAbstractItemModelTester tester(window_->ResultModel(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
-    ShowRecords(*window_, {MakeRecord(0, u"甲", u"屠龙刀", 7), MakeRecord(112, u"乙", u"", 9, u"能量"),
-                           MakeRecord(-1, u"", u"", 0)});
+    ShowRecords(*window_, {MakeRecord(0, u"甲", u"屠龙刀", 7),
+                           MakeRecord(112, u"乙", u"", 9, u"能量"), MakeRecord(-1, u"", u"", 0)});
     QCOMPARE(window_->ResultModel()->rowCount(), 3);
     window_->SetResultCount(0);
     QCOMPARE(window_->ResultModel()->rowCount(), 0);
@@ -44,15 +44,33 @@ class TestResultList : public QObject {
     QTest::addColumn<QString>("s11");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("itemId");
-    QTest::newRow("plain item") << 0 << "x" << "取回物品" << "123";
-    QTest::newRow("110 plain") << 110 << "x" << "无法分析" << "123";
-    QTest::newRow("111 prefixed") << 111 << "元宝" << "元宝改变" << "元宝 123";
-    QTest::newRow("111 empty s11") << 111 << "" << "元宝改变" << " 123";
-    QTest::newRow("114 prefixed") << 114 << "灵符" << "灵符改变" << "灵符 123";
-    QTest::newRow("115 unknown, prefixed") << 115 << "y" << "无法分析" << "y 123";
-    QTest::newRow("116 plain") << 116 << "y" << "无法分析" << "123";
-    QTest::newRow("17 unknown") << 17 << "" << "无法分析" << "123";
-    QTest::newRow("negative") << -1 << "" << "无法分析" << "123";
+    QTest::newRow("plain item") << 0 << "x"
+                                << "取回物品"
+                                << "123";
+    QTest::newRow("110 plain") << 110 << "x"
+                               << "无法分析"
+                               << "123";
+    QTest::newRow("111 prefixed") << 111 << "元宝"
+                                  << "元宝改变"
+                                  << "元宝 123";
+    QTest::newRow("111 empty s11") << 111 << ""
+                                   << "元宝改变"
+                                   << " 123";
+    QTest::newRow("114 prefixed") << 114 << "灵符"
+                                  << "灵符改变"
+                                  << "灵符 123";
+    QTest::newRow("115 unknown, prefixed") << 115 << "y"
+                                           << "无法分析"
+                                           << "y 123";
+    QTest::newRow("116 plain") << 116 << "y"
+                               << "无法分析"
+                               << "123";
+    QTest::newRow("17 unknown") << 17 << ""
+                                << "无法分析"
+                                << "123";
+    QTest::newRow("negative") << -1 << ""
+                              << "无法分析"
+                              << "123";
   }
   void RowTexts() {
     QFETCH(int, act);

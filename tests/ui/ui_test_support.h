@@ -135,9 +135,9 @@ inline TLogQueryApplication* App() { return static_cast<TLogQueryApplication*>(q
 
 // The test's main: the program's own application object, so uncaught errors
 // reach its error box as they do in the program.
-#define LQ_UI_TEST_MAIN(TestObject)                        \
-  int main(int argc, char** argv) {                        \
-    TLogQueryApplication app(argc, argv);                  \
-    TestObject test;                                       \
-    return QTest::qExec(&test, argc, argv);                \
+#define LQ_UI_TEST_MAIN(TestObject)         \
+  int main(int argc, char** argv) {         \
+    TLogQueryApplication app(argc, argv);   \
+    TestObject test;                        \
+    return QTest::qExec(&test, argc, argv); \
   }
