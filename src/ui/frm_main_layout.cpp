@@ -25,6 +25,7 @@
 #include "ui/frm_main.h"
 #include "ui/logquery_application.h"
 #include "ui/qt_text.h"
+#include "ui/result_header.h"
 #include "ui/result_model.h"
 #include "ui/result_view.h"
 
@@ -141,6 +142,7 @@ void TFrmMain::BuildControls() {
   model_ = new TResultModel(this);
   ListView = new TResultView(client);
   ListView->setObjectName(QStringLiteral("ListView"));
+  ListView->setHorizontalHeader(new TResultHeader(ListView));
   ListView->setModel(model_);
   ListView->setShowGrid(true);
   ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
