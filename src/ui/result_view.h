@@ -1,6 +1,7 @@
 #pragma once
 // The result list's view: a table that reports every left click on its rows
-// area, also one on the empty space below the last row.
+// area, also one on the empty space below the last row. The copy key does
+// nothing here: copying is the popup menu's.
 
 #include <QTableView>
 
@@ -16,4 +17,5 @@ class TResultView : public QTableView {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };

@@ -2,6 +2,8 @@
 // selection of very many rows.
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <memory>
@@ -139,6 +141,10 @@ class TestResultList : public QObject {
     QCOMPARE(g_SelectedItem, std::optional<std::size_t>(5));
     QTest::mouseClick(viewport, Qt::RightButton, {}, rowPoint(8));
     QCOMPARE(g_SelectedItem, std::optional<std::size_t>(5));
+    // The copy key is no command of the list: the clipboard stays as it was.
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 
     // Below the last row: the selection goes and nothing is remembered.
     const QRect last = list->visualRect(window_->ResultModel()->index(19, 2));
