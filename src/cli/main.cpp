@@ -34,7 +34,7 @@ int Run(const TCliOptions& options) {
       PrintError(error.what());
       return kExitFailure;
     }
-  } else if (!WriteRowsAsUtf8(stdout)) {
+  } else if (!WriteRowsAsUtf8()) {
     PrintError("cannot write to standard output");
     return kExitFailure;
   }

@@ -1,43 +1,54 @@
 #include "cli/row_output.h"
 
-#include <string>
-#include <vector>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 
-#include "platform/native_path.h"
+#include "platform/file_write.h"
+#include "query/export_writer.h"
 #include "query/log_data_list.h"
 #include "query/row_text.h"
 
 namespace {
-
-constexpr std::size_t kBlockUnits = std::size_t{1} << 16;
-
-bool WriteBlock(std::FILE* out, const std::u16string& block) {
-  const std::string bytes = platform::ToUtf8(block);
-  return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 }
 
-}  // namespace
-
-bool WriteRowsAsUtf8(std::FILE* out) {
-  std::u16string block;
-  block.reserve(kBlockUnits + 1024);
-  const std::size_t count = g_LogDataList.Count();
-  for (std::size_t i = 0; i < count; ++i) {
-    AppendRowLine(g_LogDataList.View(i), block);
-    block.push_back(u'\n');
-    if (block.size() >= kBlockUnits) {
-      if (!WriteBlock(out, block)) return false;
-      block.clear();
+bool WriteRowsAsUtf8() {
+  // Whatever went through stdio before must come first.
+  if (std::fflush(stdout) != 0) return false;
+  platform::FileWriter out;
+  out.OpenStandardOutput();
+  std::size_t capacity = kBlockBytes;
+  auto block = std::make_unique_for_overwrite<char[]>(capacity);
+  std::size_t used = 0;
+  try {
+    const std::size_t count = g_LogDataList.Count();
+    for (std::size_t i = 0; i < count; ++i) {
+      const TLogDataView rec = g_LogDataList.View(i);
+      const std::size_t bound = RowLineUtf8Bound(rec) + 1;
+      if (used + bound > capacity) {
+        out.Write(std::string_view(block.get(), used));
+        used = 0;
+        if (bound > capacity) {
+          capacity = std::max(bound, capacity * 2);
+          block = std::make_unique_for_overwrite<char[]>(capacity);
+        }
+      }
+      char* end = WriteRowLineUtf8(rec, block.get() + used);
+      *end++ = '\n';
+      used = static_cast<std::size_t>(end - block.get());
     }
+    out.Write(std::string_view(block.get(), used));
+    out.Close();
+  } catch (const platform::FileWriteError&) {
+    return false;
   }
-  if (!block.empty() && !WriteBlock(out, block)) return false;
-  return std::fflush(out) == 0;
+  return true;
 }
 
 void ExportAllRows(const platform::NativePath& path) {
+  TExportWriter writer(path);
   const std::size_t count = g_LogDataList.Count();
-  std::vector<std::u16string> lines;
-  lines.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) lines.push_back(RowLine(g_LogDataList.View(i)));
-  WriteExportFile(path, lines);
+  for (std::size_t i = 0; i < count; ++i) writer.AddRow(g_LogDataList.View(i));
+  writer.Finish();
 }

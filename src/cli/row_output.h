@@ -1,14 +1,12 @@
 #pragma once
 // Writing the rows of g_LogDataList: to standard output or to an export file.
 
-#include <cstdio>
-
 #include "platform/native_path.h"
 
-// Every row line as UTF-8 ended by "\n", written in large blocks. False when
-// writing failed.
-bool WriteRowsAsUtf8(std::FILE* out);
+// Every row line as UTF-8 ended by "\n", on standard output in large blocks.
+// False when writing failed.
+bool WriteRowsAsUtf8();
 
 // The export file exactly as the window's "导出所有" writes it (code page 936,
-// CR LF). Throws platform::FileWriteError.
+// CR LF), streamed row by row. Throws platform::FileWriteError.
 void ExportAllRows(const platform::NativePath& path);

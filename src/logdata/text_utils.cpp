@@ -88,19 +88,36 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
          });
 }
 
+namespace {
+
+// Whether the upper-cased `field` holds `needle`; `foldNeedle` upper-cases the
+// needle's units as they are compared.
+template <bool foldNeedle>
+bool ContainsUpper(std::u16string_view field, std::u16string_view needle) {
+  const std::size_t m = needle.size();
+  if (field.empty() || m == 0 || m > field.size()) return false;
+  const char16_t* const upper = platform::detail::UpperTable();
+  auto needleAt = [&](std::size_t k) { return foldNeedle ? upper[needle[k]] : needle[k]; };
+  const char16_t first = needleAt(0);
+  const char16_t* const f = field.data();
+  const std::size_t last = field.size() - m;
+  for (std::size_t i = 0; i <= last; ++i) {
+    if (upper[f[i]] != first) continue;
+    std::size_t k = 1;
+    while (k < m && upper[f[i + k]] == needleAt(k)) ++k;
+    if (k == m) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool ContainsText(std::u16string_view field, std::u16string_view text) {
-  if (field.empty() || text.empty()) return false;
-  return std::search(field.begin(), field.end(), text.begin(), text.end(),
-                     [](char16_t f, char16_t t) {
-                       return platform::UpperUnit(f) == platform::UpperUnit(t);
-                     }) != field.end();
+  return ContainsUpper<true>(field, text);
 }
 
 bool ContainsUpperText(std::u16string_view field, std::u16string_view upperText) {
-  if (field.empty() || upperText.empty()) return false;
-  return std::search(field.begin(), field.end(), upperText.begin(), upperText.end(),
-                     [](char16_t f, char16_t u) { return platform::UpperUnit(f) == u; }) !=
-         field.end();
+  return ContainsUpper<false>(field, upperText);
 }
 
 std::u16string IncludeTrailingSeparator(std::u16string_view path) {

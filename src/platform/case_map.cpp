@@ -2,22 +2,17 @@
 
 #include <unicode/uchar.h>
 
-#include <array>
-
 namespace platform {
 namespace detail {
 
-const char16_t* UpperTable() {
-  static const std::array<char16_t, 0x10000> table = [] {
-    std::array<char16_t, 0x10000> t{};
-    for (UChar32 c = 0; c < 0x10000; ++c) {
-      UChar32 upper = c;
-      if (c < 0xD800 || c > 0xDFFF) upper = u_toupper(c);
-      t[static_cast<std::size_t>(c)] = static_cast<char16_t>(upper <= 0xFFFF ? upper : c);
-    }
-    return t;
-  }();
-  return table.data();
+TUpperTable BuildUpperTable() {
+  TUpperTable t{};
+  for (UChar32 c = 0; c < 0x10000; ++c) {
+    UChar32 upper = c;
+    if (c < 0xD800 || c > 0xDFFF) upper = u_toupper(c);
+    t[static_cast<std::size_t>(c)] = static_cast<char16_t>(upper <= 0xFFFF ? upper : c);
+  }
+  return t;
 }
 
 }  // namespace detail

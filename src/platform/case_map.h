@@ -2,14 +2,23 @@
 // Upper-casing one UTF-16 code unit to one code unit (ICU u_toupper on the unit
 // alone; surrogates and units whose upper case needs another plane unchanged).
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
 namespace detail {
-const char16_t* UpperTable();  // 65536 entries, filled once
+using TUpperTable = std::array<char16_t, 0x10000>;
+TUpperTable BuildUpperTable();
+
+// 65536 entries, filled on first use; inline so that hot loops reach it
+// without a call.
+inline const char16_t* UpperTable() {
+  static const TUpperTable table = BuildUpperTable();
+  return table.data();
 }
+}  // namespace detail
 
 inline char16_t UpperUnit(char16_t c) { return detail::UpperTable()[c]; }
 

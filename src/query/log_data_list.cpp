@@ -25,18 +25,45 @@ char16_t* TLogDataList::TextSpace(std::size_t units) {
   return space;
 }
 
+namespace {
+
+// Copies `n` code units; the record's texts are mostly a few units long, so
+// small copies are done inline with fixed-size moves.
+inline void CopyUnits(char16_t* dst, const char16_t* src, std::size_t n) {
+  const std::size_t bytes = n * sizeof(char16_t);
+  if (bytes > 16) {
+    std::memcpy(dst, src, bytes);
+  } else if (bytes >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, src, 8);
+    std::memcpy(&tail, reinterpret_cast<const char*>(src) + bytes - 8, 8);
+    std::memcpy(dst, &head, 8);
+    std::memcpy(reinterpret_cast<char*>(dst) + bytes - 8, &tail, 8);
+  } else if (bytes >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, src, 4);
+    std::memcpy(&tail, reinterpret_cast<const char*>(src) + bytes - 4, 4);
+    std::memcpy(dst, &head, 4);
+    std::memcpy(reinterpret_cast<char*>(dst) + bytes - 4, &tail, 4);
+  } else if (bytes == 2) {
+    *dst = *src;
+  }
+}
+
+}  // namespace
+
 void TLogDataList::Add(const TLogData& rec) {
   const std::u16string* const texts[kTextCount] = {&rec.sMapName, &rec.sObjectName,
                                                    &rec.sItemName, &rec.s11,
                                                    &rec.sActObjectName, &rec.sDate};
   std::size_t units = 0;
+  bool tooLong = false;
   for (const std::u16string* text : texts) {
-    if (text->size() > std::numeric_limits<std::uint32_t>::max()) {
-      throw std::length_error("log record text too long");
-    }
+    tooLong |= text->size() > std::numeric_limits<std::uint32_t>::max();
     units += text->size();
   }
-  if ((count_ >> kSlotShift) == slots_.size()) {
+  if (tooLong) throw std::length_error("log record text too long");
+  if ((count_ & (kSlotSize - 1)) == 0 && (count_ >> kSlotShift) == slots_.size()) {
     slots_.push_back(std::make_unique_for_overwrite<TStoredRecord[]>(kSlotSize));
   }
   char16_t* space = TextSpace(units);
@@ -51,7 +78,7 @@ void TLogDataList::Add(const TLogData& rec) {
   stored.block = static_cast<std::uint32_t>(blocks_.size() - 1);
   for (int f = 0; f < kTextCount; ++f) {
     const std::size_t n = texts[f]->size();
-    if (n) std::memcpy(space, texts[f]->data(), n * sizeof(char16_t));
+    CopyUnits(space, texts[f]->data(), n);
     space += n;
     stored.lengths[f] = static_cast<std::uint32_t>(n);
   }

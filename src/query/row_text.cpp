@@ -1,9 +1,12 @@
 #include "query/row_text.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "logdata/actions.h"
-#include "platform/code_page.h"
-#include "platform/file_write.h"
+#include "query/export_writer.h"
+#include "query/utf8_text.h"
 
 const std::u16string_view kColumnHeaders[kColumnCount] = {
     u"序号", u"动作", u"地图", u"坐标X", u"坐标Y",
@@ -56,6 +59,82 @@ void AppendField(const TLogDataView& rec, int column, std::u16string& out) {
 
 bool IsTrimmed(char16_t c) { return c <= u' '; }
 
+// Longest decimal form of a 32-bit number, sign included.
+constexpr std::size_t kNumberBytes = 11;
+
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+char* WriteNumber(std::int32_t value, char* dst) {
+  std::uint32_t magnitude =
+      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  if (value < 0) *dst++ = '-';
+  char digits[10];
+  char* p = digits + 10;
+  while (magnitude >= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[magnitude % 100 * 2], 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[magnitude * 2], 2);
+  } else {
+    *--p = static_cast<char>('0' + magnitude);
+  }
+  const std::size_t n = static_cast<std::size_t>(digits + 10 - p);
+  std::memcpy(dst, p, n);
+  return dst + n;
+}
+
+// UTF-8 action names of the codes 0 to 255, made once.
+struct TActNameUtf8 {
+  static constexpr std::int32_t kCodes = 256;
+  struct TName {
+    std::uint8_t length;
+    char bytes[63];
+  };
+  std::array<TName, kCodes> names{};
+  std::size_t maxLength = 0;  // of every name GetActName can give
+  TActNameUtf8() {
+    char buffer[kUtf8BytesPerUnit * 64];
+    maxLength = GetActName(-1).size() * kUtf8BytesPerUnit;
+    for (const TCmd& entry : g_CmdList) {
+      maxLength = std::max(maxLength, entry.Text.size() * kUtf8BytesPerUnit);
+    }
+    for (std::int32_t code = 0; code < kCodes; ++code) {
+      const std::u16string_view name = GetActName(code);
+      TName& entry = names[static_cast<std::size_t>(code)];
+      if (name.size() > 64) continue;
+      const std::size_t n = static_cast<std::size_t>(EncodeUtf8(name, buffer) - buffer);
+      entry.length = n <= sizeof entry.bytes ? static_cast<std::uint8_t>(n) : 0;
+      std::memcpy(entry.bytes, buffer, entry.length);
+    }
+  }
+};
+
+const TActNameUtf8& ActNamesUtf8() {
+  static const TActNameUtf8 names;
+  return names;
+}
+
+char* WriteActName(std::int32_t code, char* dst) {
+  if (code >= 0 && code < TActNameUtf8::kCodes) {
+    const TActNameUtf8::TName& entry = ActNamesUtf8().names[static_cast<std::size_t>(code)];
+    if (entry.length != 0) {
+      std::memcpy(dst, entry.bytes, entry.length);
+      return dst + entry.length;
+    }
+  }
+  return EncodeUtf8(GetActName(code), dst);
+}
+
 }  // namespace
 
 std::u16string ColumnText(const TLogDataView& rec, std::size_t row, int column) {
@@ -80,6 +159,57 @@ void AppendRowLine(const TLogDataView& rec, std::u16string& out) {
   out.erase(start, first - start);
 }
 
+std::size_t RowLineUtf8Bound(const TLogDataView& rec) {
+  const std::size_t units = rec.sMapName.size() + rec.sObjectName.size() +
+                            rec.sItemName.size() + rec.s11.size() + rec.sActObjectName.size() +
+                            rec.sDate.size();
+  // The action name, four numbers, nine TABs and the blank after s11.
+  return ActNamesUtf8().maxLength + units * kUtf8BytesPerUnit + 4 * kNumberBytes + 10;
+}
+
+char* WriteRowLineUtf8(const TLogDataView& rec, char* dst) {
+  char* const start = dst;
+  dst = WriteActName(rec.nAct, dst);
+  *dst++ = '\t';
+  dst = EncodeUtf8(rec.sMapName, dst);
+  *dst++ = '\t';
+  dst = WriteNumber(rec.nX, dst);
+  *dst++ = '\t';
+  dst = WriteNumber(rec.nY, dst);
+  *dst++ = '\t';
+  dst = EncodeUtf8(rec.sObjectName, dst);
+  *dst++ = '\t';
+  dst = EncodeUtf8(rec.sItemName, dst);
+  *dst++ = '\t';
+  if (ShowsItemIdPrefix(rec.nAct)) {
+    dst = EncodeUtf8(rec.s11, dst);
+    *dst++ = ' ';
+  }
+  dst = WriteNumber(rec.nCount, dst);
+  *dst++ = '\t';
+  dst = EncodeUtf8(rec.sActObjectName, dst);
+  *dst++ = '\t';
+  dst = EncodeUtf8(rec.sDate, dst);
+  *dst++ = '\t';
+  // Units at or below U+0020 are single bytes in UTF-8 and no other
+  // character's bytes fall there: trimming the bytes trims the text.
+  while (dst > start && static_cast<unsigned char>(dst[-1]) <= 0x20) --dst;
+  char* first = start;
+  while (first < dst && static_cast<unsigned char>(*first) <= 0x20) ++first;
+  if (first != start) {
+    std::memmove(start, first, static_cast<std::size_t>(dst - first));
+    dst -= first - start;
+  }
+  return dst;
+}
+
+void AppendRowLineUtf8(const TLogDataView& rec, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + RowLineUtf8Bound(rec));
+  char* const end = WriteRowLineUtf8(rec, out.data() + start);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
 std::u16string RowLine(const TLogDataView& rec) {
   std::u16string line;
   AppendRowLine(rec, line);
@@ -87,10 +217,7 @@ std::u16string RowLine(const TLogDataView& rec) {
 }
 
 void WriteExportFile(const platform::NativePath& path, const std::vector<std::u16string>& lines) {
-  std::string bytes;
-  for (const std::u16string& line : lines) {
-    platform::AppendToAnsi(line, bytes);
-    bytes += "\r\n";
-  }
-  platform::WriteWholeFile(path, bytes);
+  TExportWriter writer(path);
+  for (const std::u16string& line : lines) writer.AddLine(line);
+  writer.Finish();
 }

@@ -20,6 +20,13 @@ std::u16string ColumnText(const TLogDataView& rec, std::size_t row, int column);
 std::u16string RowLine(const TLogDataView& rec);
 void AppendRowLine(const TLogDataView& rec, std::u16string& out);
 
+// The UTF-8 form of RowLine(rec), built straight from the record: an upper
+// bound of its length, and writing it at `dst` (room for the bound), which
+// returns the end of what was written.
+std::size_t RowLineUtf8Bound(const TLogDataView& rec);
+char* WriteRowLineUtf8(const TLogDataView& rec, char* dst);
+void AppendRowLineUtf8(const TLogDataView& rec, std::string& out);
+
 // Writes `lines`, each ended by CR LF, in code page 936 ("?" for what it
 // lacks), creating or replacing the file. Throws platform::FileWriteError.
 void WriteExportFile(const platform::NativePath& path, const std::vector<std::u16string>& lines);

@@ -1,0 +1,34 @@
+#pragma once
+// An export file written as the rows come: each row line ended by CR LF,
+// converted to code page 936 ("?" for what it lacks) block by block, so an
+// export of any size holds only one block in memory. The bytes are those of
+// WriteExportFile for the same lines.
+
+#include <string>
+#include <string_view>
+
+#include "logdata/log_record.h"
+#include "platform/file_write.h"
+#include "platform/native_path.h"
+
+class TExportWriter {
+ public:
+  // Creates or replaces the file. Throws platform::FileWriteError.
+  explicit TExportWriter(const platform::NativePath& path);
+
+  // Appends RowLine(rec) and CR LF.
+  void AddRow(const TLogDataView& rec);
+  // Appends `line` and CR LF.
+  void AddLine(std::u16string_view line);
+  // Writes what is left and closes the file. Throws platform::FileWriteError;
+  // without it the file is closed holding the blocks written so far.
+  void Finish();
+
+ private:
+  void EndLine();
+  void WriteBlock();
+
+  platform::FileWriter file_;
+  std::u16string text_;  // whole lines not yet converted
+  std::string bytes_;
+};
