@@ -3,20 +3,24 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "logdata/actions.h"
 #include "logdata/conditions.h"
-#include "logdata/line_list.h"
-#include "logdata/log_file_reader.h"
 #include "logdata/log_record.h"
+#include "logdata/raw_fields.h"
+#include "logdata/raw_lines.h"
 #include "logdata/stop_flag.h"
 #include "logdata/text_utils.h"
-#include "platform/case_map.h"
+#include "platform/code_page.h"
 #include "platform/directory.h"
+#include "platform/file_contents.h"
 #include "platform/native_path.h"
 #include "platform/tick_count.h"
 #include "query/day_folders.h"
+#include "query/line_filter.h"
+#include "query/line_markers.h"
 #include "query/log_data_list.h"
 
 bool g_boQuerying = false;
@@ -35,16 +39,12 @@ struct TRunState {
   TSearchCondition cond1;
   TSearchCondition cond2;
   TLogData work;
-  std::unique_ptr<TLineList> lines;
+  std::unique_ptr<platform::FileContents> contents;  // the bytes of the file being read
+  std::u16string text;                               // the decoded line being parsed
   std::unique_ptr<TFileList> files;  // the group detached from g_DirFileList
   bool tickTaken = false;
-  // Upper-cased texts that an accepted line must contain (see LineCanMatch).
-  std::u16string_view needles[2];
-  int needleCount = 0;
-  // Nonzero item IDs that an accepted line must give (see LineCanMatch).
-  std::int32_t itemIds[2] = {};
-  int idCount = 0;
-  const char16_t* upperTable = nullptr;  // platform::UpperUnit for every code unit
+  std::optional<TLineFilter> filter;
+  std::optional<TLineMarkers> markers;
 };
 
 int ClampToInt(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
@@ -108,69 +108,16 @@ void DisposePreviousResults(IWindowOps& window) {
   g_LogDataList.Clear();
 }
 
-// Kinds whose match is a containment test on fields of the line.
-bool IsContainmentCondition(const TSearchCondition& cond) {
-  switch (cond.kind) {
-    case ckCharName:
-    case ckItemName:
-    case ckObjectName:
-    case ckMapName: return !cond.upperText.empty();
-    default: return false;
-  }
-}
-
-void PrepareNeedles(TRunState& run) {
-  run.upperTable = platform::detail::UpperTable();
-  for (const TSearchCondition* cond : {&run.cond1, &run.cond2}) {
-    if (IsContainmentCondition(*cond)) run.needles[run.needleCount++] = cond->upperText;
-    if (cond->kind == ckItemId && !cond->text.empty() && cond->itemId != 0) {
-      run.itemIds[run.idCount++] = cond->itemId;
-    }
-  }
-}
-
-// Field `index` of a line as the parser reads it: up to the next TAB, cut
-// before a NUL; empty when the line has fewer fields.
-std::u16string_view FieldText(std::u16string_view line, int index) {
-  std::size_t start = 0;
-  for (int f = 0; f < index; ++f) {
-    const std::size_t tab = line.find(u'\t', start);
-    if (tab == std::u16string_view::npos) return {};
-    start = tab + 1;
-  }
-  std::u16string_view field = line.substr(start, line.find(u'\t', start) - start);
-  return field.substr(0, field.find(u'\0'));
-}
-
-// Whether a line can give a record that the conditions accept; a line that
-// cannot is passed over unparsed. Every field is a piece of the line and
-// upper-casing maps each code unit on its own, so a line whose upper-cased
-// text lacks a containment condition's text has no field that contains it.
-bool LineCanMatch(const TRunState& run, std::u16string_view line) {
-  const char16_t* const upper = run.upperTable;
-  for (int n = 0; n < run.needleCount; ++n) {
-    const std::u16string_view needle = run.needles[n];
-    const auto found = std::search(line.begin(), line.end(), needle.begin(), needle.end(),
-                                   [upper](char16_t c, char16_t u) { return upper[c] == u; });
-    if (found == line.end()) return false;
-  }
-  // Without "全部动作" the action code is field 3, -1 when the line gives none.
-  if (!g_CmdList[0].Check && !IsActChecked(StrToIntDef(FieldText(line, 3), -1))) return false;
-  // The item ID is field 9 read with the default 0, and 0 when the parse
-  // ends before it (the record is reset for every line).
-  if (run.idCount > 0) {
-    const std::int32_t id = StrToIntDef(FieldText(line, 9), 0);
-    for (int n = 0; n < run.idCount; ++n) {
-      if (id != run.itemIds[n]) return false;
-    }
-  }
-  return true;
-}
-
+// Lines of the file in run.contents, as LoadLogFile would deliver them. Only
+// lines that pass the filter's tests are decoded, trimmed and parsed.
 void LineLoop(IWindowOps& window, TRunState& run) {
-  const TLineList& lines = *run.lines;
-  const std::size_t count = lines.Count();
-  for (std::size_t j = 0; j < count; ++j) {
+  const platform::FileContents& file = *run.contents;
+  TRawLines lines(file.Data(), static_cast<std::size_t>(file.Size()));
+  const TLineFilter& filter = *run.filter;
+  TLineMarkers& markers = *run.markers;
+  markers.Reset(lines.End());
+  std::string_view raw;
+  for (std::size_t j = 0; !lines.AtEnd();) {
     if (g_boStopQuery) break;
     if (j % 500 == 0) {
       window.Pump();
@@ -178,8 +125,20 @@ void LineLoop(IWindowOps& window, TRunState& run) {
       // record that no line holds; the line is not parsed at all instead.
       if (g_boStopQuery) break;
     }
-    const std::u16string_view line = TrimView(lines[j]);
-    if (!LineCanMatch(run, line)) continue;
+    // Lines that cannot hold every marker, up to the next pump.
+    const std::size_t skipped = lines.Skip(500 - j % 500, markers.NextCandidate(lines.Position()));
+    if (skipped > 0) {
+      j += skipped;
+      continue;
+    }
+    ++j;
+    lines.Next(raw);
+    if (!markers.LineHoldsAll(raw.data() + raw.size())) continue;
+    if (!filter.BytesCanMatch(TrimBytes(raw))) continue;
+    run.text.clear();
+    platform::AppendFromAnsi(raw, run.text);
+    const std::u16string_view line = TrimView(run.text);
+    if (!filter.TextCanMatch(line)) continue;
     ParseLogLine(line, run.work);
     if (AcceptLogData(run.work, run.cond1, run.cond2)) g_LogDataList.Add(run.work);
   }
@@ -194,10 +153,8 @@ void FileLoop(IWindowOps& window, TRunState& run) {
     if (i % 100 == 0) window.Pump();
     const platform::NativePath& path = files[i];
     if (!platform::FileExists(path)) continue;
-    run.lines->Clear();
     window.SetStatusText(u"正在查询:" + platform::PathToText(path));
-    LoadLogFile(path, *run.lines);
-    LineLoop(window, run);
+    if (run.contents->Load(path)) LineLoop(window, run);
   }
 }
 
@@ -245,7 +202,7 @@ void StartActions(IWindowOps& window, TRunState& run) {
 }
 
 void Setup(IWindowOps& window, TRunState& run, int& days) {
-  run.lines = std::make_unique<TLineList>();
+  run.contents = std::make_unique<platform::FileContents>();
   days = GetDayCount(window.EndDate(), window.BeginDate());
   window.ShowProgressPanel(true);
   window.SetProgressPosition(TProgressBar::Days, 0);
@@ -255,7 +212,7 @@ void Setup(IWindowOps& window, TRunState& run, int& days) {
 }
 
 void FinishActions(IWindowOps& window, TRunState& run) {
-  run.lines.reset();
+  run.contents.reset();
   // Unsigned 32-bit subtraction: a wrap of the counter still gives the true difference.
   const std::uint32_t elapsed = run.tickTaken ? platform::TickCount() - g_dwStartTick : 0;
   window.SetStatusText(u"查询已完成 用时:" + IntToText(elapsed) + u"毫秒");
@@ -270,7 +227,7 @@ void FinishActions(IWindowOps& window, TRunState& run) {
 // Frees whatever the run still holds and leaves the run state, whether or
 // not the finish actions got that far.
 void ReleaseRun(TRunState& run) {
-  run.lines.reset();
+  run.contents.reset();
   run.files.reset();
   ClearDirFileList();
   g_boQuerying = false;
@@ -314,7 +271,8 @@ void ButtonStartClick(IWindowOps& window) {
 
   TRunState run;
   if (!ValidateInputs(window, run)) return;
-  PrepareNeedles(run);
+  run.filter.emplace(run.cond1, run.cond2);
+  run.markers.emplace(run.cond1, run.cond2);
   RunQuery(window, run);
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+// Bit masks of the positions of chosen byte values in 16-byte blocks: bit i is
+// set when byte i of the block matches. SSE2 on x86-64, plain loops elsewhere.
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LOGQUERY_BYTE_MASKS_SSE2 1
+#endif
+
+namespace bytemask {
+
+inline constexpr std::size_t kBlock = 16;
+
+#if LOGQUERY_BYTE_MASKS_SSE2
+
+// The 16 bytes from `p` on; all of them must be readable.
+inline __m128i Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i Splat(char c) { return _mm_set1_epi8(c); }
+inline std::uint32_t Equal(__m128i block, __m128i value) {
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, value)));
+}
+
+// Bytes of the block at `p` equal to `a` or to `b`.
+inline std::uint32_t EitherOf(const char* p, char a, char b) {
+  const __m128i block = Load(p);
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(block, Splat(a)), _mm_cmpeq_epi8(block, Splat(b)))));
+}
+inline std::uint32_t EqualTo(const char* p, char a) { return Equal(Load(p), Splat(a)); }
+
+#else
+
+inline std::uint32_t EitherOf(const char* p, char a, char b) {
+  std::uint32_t mask = 0;
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    if (p[i] == a || p[i] == b) mask |= 1u << i;
+  }
+  return mask;
+}
+inline std::uint32_t EqualTo(const char* p, char a) {
+  std::uint32_t mask = 0;
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    if (p[i] == a) mask |= 1u << i;
+  }
+  return mask;
+}
+
+#endif
+
+}  // namespace bytemask

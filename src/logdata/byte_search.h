@@ -1,0 +1,19 @@
+#pragma once
+// Search for one byte string over a large buffer.
+
+#include <string>
+#include <string_view>
+
+class TByteSearcher {
+ public:
+  TByteSearcher() = default;
+  explicit TByteSearcher(std::string_view needle) : needle_(needle) {}
+
+  std::string_view Needle() const { return needle_; }
+  // Start of the first occurrence that lies wholly in [from, end); `end` when
+  // there is none. An empty needle is found at `from`.
+  const char* Find(const char* from, const char* end) const;
+
+ private:
+  std::string needle_;
+};

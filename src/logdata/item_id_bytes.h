@@ -1,0 +1,15 @@
+#pragma once
+// Byte patterns that a line must hold when its field 9 reads as a chosen
+// nonzero item ID: the field is either decimal digits whose value is the ID's
+// magnitude (after blanks, a sign and leading zeros), or a hexadecimal prefix
+// ("$", "x", "X", "0x", "0X") after a TAB, blanks or a sign.
+
+#include <cstdint>
+#include <string>
+
+// The decimal digits of the ID's magnitude, e.g. "123" for 123 and -123.
+std::string MagnitudeDigits(std::int32_t id);
+
+// The first byte in (from, end) that is "$", "x" or "X" and follows a TAB, a
+// blank, a sign or "0"; `end` when there is none.
+const char* FindHexPrefix(const char* from, const char* end);

@@ -1,0 +1,96 @@
+#include "logdata/needle_bytes.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/case_map.h"
+#include "platform/code_page.h"
+
+namespace {
+
+constexpr std::size_t kUnits = 0x10000;
+
+struct TExactBytesTable {
+  std::array<bool, kUnits> exact{};
+  std::array<std::uint8_t, kUnits> length{};  // of the byte form, 1 or 2
+  std::array<std::uint8_t, kUnits> first{};
+  std::array<std::uint8_t, kUnits> second{};
+};
+
+std::unique_ptr<TExactBytesTable> BuildTable() {
+  auto table = std::make_unique<TExactBytesTable>();
+  // Sources counted up to 2: preimages under upper-casing, byte forms decoding to the unit.
+  std::array<std::uint8_t, kUnits> upperSources{};
+  std::array<std::uint8_t, kUnits> byteSources{};
+  const char16_t* upper = platform::detail::UpperTable();
+  for (std::size_t c = 0; c < kUnits; ++c) {
+    std::uint8_t& n = upperSources[upper[c]];
+    if (n < 2) ++n;
+  }
+
+  std::u16string decoded;
+  auto count = [&](const char* bytes, std::size_t size) {
+    decoded.clear();
+    platform::AppendFromAnsi(std::string_view(bytes, size), decoded);
+    if (decoded.size() != 1) return;
+    const char16_t unit = decoded[0];
+    std::uint8_t& n = byteSources[unit];
+    if (n < 2) ++n;
+    table->length[unit] = static_cast<std::uint8_t>(size);
+    table->first[unit] = static_cast<std::uint8_t>(bytes[0]);
+    table->second[unit] = size == 2 ? static_cast<std::uint8_t>(bytes[1]) : 0;
+  };
+  for (int b = 0; b < 256; ++b) {
+    const char single = static_cast<char>(b);
+    count(&single, 1);
+    for (int t = 0; t < 256; ++t) {
+      const char pair[2] = {single, static_cast<char>(t)};
+      count(pair, 2);
+    }
+  }
+
+  for (std::size_t c = 0; c < kUnits; ++c) {
+    const auto unit = static_cast<char16_t>(c);
+    // No byte of the form below 0x20: an occurrence never spans a line break.
+    const bool plainBytes =
+        table->first[c] >= 0x20 && (table->length[c] == 1 || table->second[c] >= 0x20);
+    table->exact[c] = unit >= 0x20 && unit != 0xFFFD && upper[c] == unit &&
+                      upperSources[c] == 1 && byteSources[c] == 1 && plainBytes;
+  }
+  return table;
+}
+
+const TExactBytesTable& Table() {
+  static const std::unique_ptr<TExactBytesTable> table = BuildTable();
+  return *table;
+}
+
+}  // namespace
+
+bool HasExactBytes(char16_t unit) { return Table().exact[unit]; }
+
+std::string NeedleBytes(std::u16string_view upperText) {
+  const TExactBytesTable& table = Table();
+  std::size_t bestStart = 0;
+  std::size_t bestLength = 0;
+  for (std::size_t i = 0; i < upperText.size();) {
+    if (!table.exact[upperText[i]]) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < upperText.size() && table.exact[upperText[j]]) ++j;
+    if (j - i > bestLength) {
+      bestStart = i;
+      bestLength = j - i;
+    }
+    i = j;
+  }
+  std::string bytes;
+  for (const char16_t unit : upperText.substr(bestStart, bestLength)) {
+    bytes += static_cast<char>(table.first[unit]);
+    if (table.length[unit] == 2) bytes += static_cast<char>(table.second[unit]);
+  }
+  return bytes;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Code page 936 bytes that a line must hold for its decoded text to contain a
+// condition's text after upper-casing.
+
+#include <string>
+#include <string_view>
+
+// Whether `unit` can stand in such a byte needle: no other code unit
+// upper-cases to it, it upper-cases to itself, and exactly one byte or byte
+// pair decodes to it (never a replacement character, nor a unit below U+0020).
+bool HasExactBytes(char16_t unit);
+
+// The code page 936 bytes of the longest run of units of `upperText` (an
+// upper-cased condition text) that HasExactBytes; the first such run when
+// several are longest. Empty when no unit qualifies. A decoded line whose
+// upper-cased text contains `upperText` was decoded from bytes that contain
+// the result.
+std::string NeedleBytes(std::u16string_view upperText);

@@ -1,0 +1,26 @@
+#pragma once
+// What the line parser takes from fields 3 and 9, read from a line's code page
+// 936 bytes without decoding it. The bytes split into the same fields as the
+// decoded text: bytes up to 0x7F decode to themselves, no sequence holding a
+// byte of 0x80 or more decodes to a unit below 0x80, and a lead byte before a
+// byte below 0x40 (TAB, NUL, a blank, a digit) becomes a replacement character
+// followed by that byte.
+
+#include <cstdint>
+#include <string_view>
+
+// The line without its leading and trailing bytes at or below 0x20.
+std::string_view TrimBytes(std::string_view line);
+
+// StrToIntDef of the decoded field: the bytes are cut before the first NUL,
+// and a byte of 0x80 or more makes them no integer.
+std::int32_t BytesToIntDef(std::string_view field, std::int32_t def);
+
+// nAct as ParseLogLine sets it from the trimmed line: -1 when the line gives
+// no usable action code.
+std::int32_t RawActionCode(std::string_view trimmedLine);
+
+// nCount as ParseLogLine leaves it from the trimmed line: 0 when the parse
+// ends before field 9 (an empty field from field 3 on, a negative or
+// non-numeric field 3, too few fields).
+std::int32_t RawItemId(std::string_view trimmedLine);

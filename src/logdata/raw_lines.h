@@ -1,0 +1,36 @@
+#pragma once
+// The lines of a log file's bytes: a line ends at CR, LF or CR LF (one break),
+// the first empty line ends the data, a CR as the last byte ends the last line,
+// and no byte beyond the data is read.
+
+#include <cstddef>
+#include <string_view>
+
+class TRawLines {
+ public:
+  TRawLines() = default;
+  // `data` may be null when `size` is 0.
+  TRawLines(const char* data, std::size_t size);
+
+  // No line follows.
+  bool AtEnd() const { return pos_ == end_; }
+  // Where the next line starts (the end of the data once AtEnd).
+  const char* Position() const { return pos_; }
+  const char* End() const { return end_; }
+
+  // The next line's bytes, without its break; false at the end.
+  bool Next(std::string_view& line);
+  // Passes over up to `maxLines` lines, stopping before the first line whose
+  // break (or end) lies after `before`; returns the count passed over.
+  std::size_t Skip(std::size_t maxLines, const char* before);
+
+ private:
+  std::size_t SkipBlocks(std::size_t maxLines, const char* before);
+  const char* BreakOfCurrentLine();
+  void MovePast(const char* lineEnd);
+
+  const char* begin_ = nullptr;
+  const char* pos_ = nullptr;
+  const char* end_ = nullptr;
+  const char* lineEnd_ = nullptr;  // break of the line at pos_, once looked up
+};

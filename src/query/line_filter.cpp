@@ -1,0 +1,66 @@
+#include "query/line_filter.h"
+
+#include <algorithm>
+
+#include "logdata/actions.h"
+#include "logdata/raw_fields.h"
+#include "platform/case_map.h"
+
+namespace {
+
+// Kinds whose match is a containment test on fields of the line.
+bool IsContainment(const TSearchCondition& cond) {
+  switch (cond.kind) {
+    case ckCharName:
+    case ckItemName:
+    case ckObjectName:
+    case ckMapName: return !cond.upperText.empty();
+    default: return false;
+  }
+}
+
+}  // namespace
+
+TLineFilter::TLineFilter(const TSearchCondition& cond1, const TSearchCondition& cond2) {
+  for (const TSearchCondition* cond : {&cond1, &cond2}) {
+    if (IsContainment(*cond)) upperTexts_.push_back(cond->upperText);
+    if (cond->kind == ckItemId && !cond->text.empty()) itemIds_.push_back(cond->itemId);
+  }
+  // Without "全部动作" only records of checked actions pass.
+  testAction_ = !g_CmdList[0].Check;
+  for (std::size_t code = 0; code < checkedCodes_.size(); ++code) {
+    checkedCodes_[code] = IsActChecked(static_cast<std::int32_t>(code));
+  }
+}
+
+bool TLineFilter::ActionChecked(std::int32_t code) const {
+  if (code >= 0 && static_cast<std::size_t>(code) < checkedCodes_.size()) {
+    return checkedCodes_[static_cast<std::size_t>(code)];
+  }
+  return IsActChecked(code);
+}
+
+bool TLineFilter::BytesCanMatch(std::string_view trimmedBytes) const {
+  if (testAction_ && !ActionChecked(RawActionCode(trimmedBytes))) return false;
+  if (!itemIds_.empty()) {
+    const std::int32_t id = RawItemId(trimmedBytes);
+    for (const std::int32_t wanted : itemIds_) {
+      if (id != wanted) return false;
+    }
+  }
+  return true;
+}
+
+// Every field is a piece of the line and upper-casing maps each code unit on
+// its own, so a line whose upper-cased text lacks a condition's text has no
+// field that contains it.
+bool TLineFilter::TextCanMatch(std::u16string_view trimmedLine) const {
+  const char16_t* const upper = platform::detail::UpperTable();
+  for (const std::u16string& text : upperTexts_) {
+    const auto found =
+        std::search(trimmedLine.begin(), trimmedLine.end(), text.begin(), text.end(),
+                    [upper](char16_t c, char16_t u) { return upper[c] == u; });
+    if (found == trimmedLine.end()) return false;
+  }
+  return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The run's tests of one line before it is parsed. Each can only reject a line
+// whose parsed record the acceptance test would reject as well; a line that
+// passes them all is parsed and tested in full.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logdata/conditions.h"
+
+class TLineFilter {
+ public:
+  // Reads the action selection from g_CmdList.
+  TLineFilter(const TSearchCondition& cond1, const TSearchCondition& cond2);
+
+  // Tests on the trimmed bytes of a line: the action code and the item ID.
+  bool BytesCanMatch(std::string_view trimmedBytes) const;
+  // Tests on the decoded, trimmed line: the containment conditions' texts.
+  bool TextCanMatch(std::u16string_view trimmedLine) const;
+
+ private:
+  bool ActionChecked(std::int32_t code) const;
+
+  std::vector<std::u16string> upperTexts_;  // of every containment condition
+  std::vector<std::int32_t> itemIds_;
+  bool testAction_ = false;
+  std::array<bool, 256> checkedCodes_{};  // IsActChecked of the codes below 256
+};

@@ -1,0 +1,43 @@
+#pragma once
+// Byte patterns that every line a run can accept holds, found ahead of the
+// line walk over one file's bytes, so that the lines before the next line
+// holding all of them are passed over unread. A containment condition whose
+// text has exact code page 936 bytes (see NeedleBytes) gives those bytes; a
+// nonzero item ID gives its decimal digits or else a hexadecimal prefix.
+// No pattern holds a CR or LF byte, so each occurrence lies inside one line.
+
+#include <vector>
+
+#include "logdata/byte_search.h"
+#include "logdata/conditions.h"
+
+class TLineMarkers {
+ public:
+  TLineMarkers(const TSearchCondition& cond1, const TSearchCondition& cond2);
+
+  // Starts on a new file's bytes, which end at `end`.
+  void Reset(const char* end);
+  // For the line that starts at `lineStart` (rising from call to call): a
+  // position such that no line that ends before it holds every marker. It is
+  // `lineStart` itself when there are no markers.
+  const char* NextCandidate(const char* lineStart);
+  // Whether the line that starts at the latest `lineStart` and ends at
+  // `lineEnd` holds every marker.
+  bool LineHoldsAll(const char* lineEnd) const;
+
+ private:
+  // One byte string, or the hexadecimal prefix, with its next occurrence.
+  struct TStream {
+    TByteSearcher bytes;
+    bool hexPrefix = false;
+    const char* hit = nullptr;  // null until searched in this file
+  };
+  // A line holds a marker when it holds one of its streams.
+  struct TMarker {
+    std::vector<TStream> anyOf;
+    const char* next = nullptr;  // earliest hit of the streams
+  };
+
+  std::vector<TMarker> markers_;
+  const char* end_ = nullptr;
+};
