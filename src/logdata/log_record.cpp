@@ -1,9 +1,100 @@
 #include "logdata/log_record.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "logdata/stop_flag.h"
 #include "logdata/text_utils.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LOGQUERY_UNIT_SCAN_SSE2 1
+#endif
+
 namespace {
+
+// The last field that is read; later fields change nothing.
+constexpr int kLastField = 12;
+// Field 12 ends at the 13th TAB.
+constexpr int kMaxTabs = kLastField + 1;
+// Units scanned per step of the TAB search.
+constexpr std::size_t kScanUnits = 16;
+
+// The first TABs of a line: at least kMaxTabs of them when the line has
+// them, and a few more may follow.
+struct TTabs {
+  std::size_t pos[kMaxTabs + kScanUnits];
+  int count = 0;
+};
+
+// Set bits of a 16-bit mask (the baseline x86-64 has no population count).
+inline int BitCount16(std::uint32_t x) {
+  x = x - (x >> 1 & 0x5555);
+  x = (x & 0x3333) + (x >> 2 & 0x3333);
+  x = (x + (x >> 4)) & 0x0F0F;
+  return static_cast<int>((x + (x >> 8)) & 0x1F);
+}
+
+// Adds the TABs among the kScanUnits units at `p` (line offset `base`) to
+// `tabs`, skipping the first `skip` units; false when one of the units is U+0000.
+[[gnu::always_inline]] inline bool ScanBlock(const char16_t* p, std::size_t base, unsigned skip,
+                                             TTabs& tabs) {
+  std::uint32_t tabMask = 0;
+  bool hasNul = false;
+#if LOGQUERY_UNIT_SCAN_SSE2
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+  const __m128i tab = _mm_set1_epi16(u'\t');
+  const __m128i zero = _mm_setzero_si128();
+  tabMask = static_cast<std::uint32_t>(_mm_movemask_epi8(
+      _mm_packs_epi16(_mm_cmpeq_epi16(a, tab), _mm_cmpeq_epi16(b, tab))));
+  hasNul = _mm_movemask_epi8(
+               _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero))) != 0;
+#else
+  for (std::size_t k = 0; k < kScanUnits; ++k) {
+    tabMask |= std::uint32_t{p[k] == u'\t'} << k;
+    hasNul |= p[k] == u'\0';
+  }
+#endif
+  if (hasNul) return false;
+  tabMask &= ~((std::uint32_t{1} << skip) - 1);
+  // Four positions are written whatever the count, so that the usual block
+  // (up to four TABs) takes no branch that depends on it; a bit above the
+  // block's keeps the count of trailing zeros defined.
+  const int found = BitCount16(tabMask);
+  std::size_t* const out = tabs.pos + tabs.count;
+  for (int k = 0; k < 4; ++k) {
+    out[k] = base + static_cast<std::size_t>(__builtin_ctz(tabMask | 1u << kScanUnits));
+    tabMask &= tabMask - 1;
+  }
+  for (int k = 4; k < found; ++k) {
+    out[k] = base + static_cast<std::size_t>(__builtin_ctz(tabMask));
+    tabMask &= tabMask - 1;
+  }
+  tabs.count += found;
+  return true;
+}
+
+// The positions of the TABs that end fields 0 to 12; false when a U+0000
+// comes before the last of them (or shortly after).
+bool FindTabs(std::u16string_view line, TTabs& tabs) {
+  const char16_t* const s = line.data();
+  const std::size_t n = line.size();
+  std::size_t i = 0;
+  for (; i + kScanUnits <= n && tabs.count < kMaxTabs; i += kScanUnits) {
+    if (!ScanBlock(s + i, i, 0, tabs)) return false;
+  }
+  if (i == n || tabs.count >= kMaxTabs) return true;
+  if (n >= kScanUnits) {
+    // The last block ends with the line and overlaps the units already seen.
+    const std::size_t base = n - kScanUnits;
+    return ScanBlock(s + base, base, static_cast<unsigned>(i - base), tabs);
+  }
+  char16_t shortLine[kScanUnits];
+  std::fill(shortLine, shortLine + kScanUnits, u' ');
+  std::memcpy(shortLine, s, n * sizeof(char16_t));
+  return ScanBlock(shortLine, 0, 0, tabs);
+}
 
 void Reset(TLogData& rec) {
   rec.nAct = -1;
@@ -43,49 +134,67 @@ TField ScanField(const char16_t* p, const char16_t* lineEnd) {
   return field;
 }
 
-// StrToIntDef, with plain runs of up to nine decimal digits read directly.
-std::int32_t FieldToInt(const TField& field, std::int32_t def) {
-  const std::size_t n = static_cast<std::size_t>(field.textEnd - field.begin);
-  if (n - 1 < 9) {
-    std::int32_t value = 0;
-    const char16_t* p = field.begin;
-    for (; p < field.textEnd; ++p) {
-      const unsigned digit = static_cast<unsigned>(*p) - u'0';
-      if (digit > 9) break;
-      value = value * 10 + static_cast<std::int32_t>(digit);
+// StrToIntDef, with plain runs of up to ten decimal digits read directly.
+std::int32_t TextToInt(std::u16string_view text, std::int32_t def) {
+  if (text.size() - 1 < 10) {
+    std::uint64_t value = 0;
+    bool digits = true;
+    for (const char16_t c : text) {
+      const unsigned digit = static_cast<unsigned>(c) - u'0';
+      digits &= digit <= 9;
+      value = value * 10 + digit;
     }
-    if (p == field.textEnd) return value;
+    if (digits && value <= 2147483647u) return static_cast<std::int32_t>(value);
   }
-  return StrToIntDef(field.Text(), def);
+  return StrToIntDef(text, def);
+}
+
+std::int32_t FieldToInt(const TField& field, std::int32_t def) {
+  return TextToInt(field.Text(), def);
 }
 
 // The texts were cleared by Reset: appending reuses their capacity.
-void AssignText(std::u16string& text, const TField& field) {
-  text.append(field.begin, static_cast<std::size_t>(field.textEnd - field.begin));
+void AssignText(std::u16string& text, std::u16string_view value) {
+  text.append(value.data(), value.size());
+}
+void AssignText(std::u16string& text, const TField& field) { AssignText(text, field.Text()); }
+
+// The parse of a line without U+0000 whose TABs are known: fields 3 to 12 are
+// taken up to the first empty one or the end of the line.
+void ParseFields(std::u16string_view line, const TTabs& tabs, TLogData& rec) {
+  if (tabs.count < 3) return;  // the line ends before field 3
+  std::size_t starts[kMaxTabs];  // only those of the fields reached are set
+  std::size_t lengths[kMaxTabs];
+  int reached = 3;  // fields 3 to reached - 1 are present and not empty
+  std::size_t start = tabs.pos[2] + 1;
+  for (; reached <= kLastField && start < line.size(); ++reached) {
+    const std::size_t end = reached < tabs.count ? tabs.pos[reached] : line.size();
+    if (end == start) break;
+    starts[reached] = start;
+    lengths[reached] = end - start;
+    start = end + 1;
+  }
+  auto field = [&](int k) { return line.substr(starts[k], lengths[k]); };
+  if (reached <= 3) return;
+  const std::int32_t act = TextToInt(field(3), -1);
+  if (act < 0) return;
+  rec.nAct = act;
+  if (reached > 4) AssignText(rec.sMapName, field(4));
+  if (reached > 5) rec.nX = TextToInt(field(5), -1);
+  if (reached > 6) rec.nY = TextToInt(field(6), -1);
+  if (reached > 7) AssignText(rec.sObjectName, field(7));
+  if (reached > 8) AssignText(rec.sItemName, field(8));
+  if (reached > 9) rec.nCount = TextToInt(field(9), 0);
+  if (reached > 10) {
+    AssignText(rec.s11, field(10));
+    rec.boPalyObject = field(10) == u"1";
+  }
+  if (reached > 11) AssignText(rec.sActObjectName, field(11));
+  if (reached > 12) AssignText(rec.sDate, field(12));
 }
 
-}  // namespace
-
-TLogDataView ViewOf(const TLogData& rec) {
-  TLogDataView view;
-  view.nAct = rec.nAct;
-  view.sMapName = rec.sMapName;
-  view.nX = rec.nX;
-  view.nY = rec.nY;
-  view.sObjectName = rec.sObjectName;
-  view.sItemName = rec.sItemName;
-  view.s11 = rec.s11;
-  view.nCount = rec.nCount;
-  view.boPalyObject = rec.boPalyObject;
-  view.sActObjectName = rec.sActObjectName;
-  view.sDate = rec.sDate;
-  return view;
-}
-
-void ParseLogLine(std::u16string_view line, TLogData& rec) {
-  Reset(rec);
-  // Nothing below can set the flag, so one test stands for one per field.
-  if (g_boStopQuery) return;
+// The parse of any line, one field after the other.
+void ParseFieldByField(std::u16string_view line, TLogData& rec) {
   const char16_t* p = line.data();
   const char16_t* const end = p + line.size();
   // Fields 0 to 2 are not read and may be empty.
@@ -119,5 +228,35 @@ void ParseLogLine(std::u16string_view line, TLogData& rec) {
     }
     if (field.end == end) return;
     p = field.end + 1;
+  }
+}
+
+}  // namespace
+
+TLogDataView ViewOf(const TLogData& rec) {
+  TLogDataView view;
+  view.nAct = rec.nAct;
+  view.sMapName = rec.sMapName;
+  view.nX = rec.nX;
+  view.nY = rec.nY;
+  view.sObjectName = rec.sObjectName;
+  view.sItemName = rec.sItemName;
+  view.s11 = rec.s11;
+  view.nCount = rec.nCount;
+  view.boPalyObject = rec.boPalyObject;
+  view.sActObjectName = rec.sActObjectName;
+  view.sDate = rec.sDate;
+  return view;
+}
+
+void ParseLogLine(std::u16string_view line, TLogData& rec) {
+  Reset(rec);
+  // Nothing below can set the flag, so one test stands for one per field.
+  if (g_boStopQuery) return;
+  TTabs tabs;
+  if (FindTabs(line, tabs)) {
+    ParseFields(line, tabs, rec);
+  } else {
+    ParseFieldByField(line, rec);
   }
 }

@@ -28,25 +28,32 @@ char16_t* TLogDataList::TextSpace(std::size_t units) {
 namespace {
 
 // Copies `n` code units; the record's texts are mostly a few units long, so
-// small copies are done inline with fixed-size moves.
-inline void CopyUnits(char16_t* dst, const char16_t* src, std::size_t n) {
+// copies of up to 64 bytes are done inline with fixed-size moves that overlap.
+template <std::size_t chunk>
+[[gnu::always_inline]] inline void CopyOverlapping(char* dst, const char* src, std::size_t bytes) {
+  char head[chunk], tail[chunk];
+  std::memcpy(head, src, chunk);
+  std::memcpy(tail, src + bytes - chunk, chunk);
+  std::memcpy(dst, head, chunk);
+  std::memcpy(dst + bytes - chunk, tail, chunk);
+}
+
+[[gnu::always_inline]] inline void CopyUnits(char16_t* dstUnits, const char16_t* srcUnits, std::size_t n) {
+  char* const dst = reinterpret_cast<char*>(dstUnits);
+  const char* const src = reinterpret_cast<const char*>(srcUnits);
   const std::size_t bytes = n * sizeof(char16_t);
-  if (bytes > 16) {
+  if (bytes > 64) {
     std::memcpy(dst, src, bytes);
+  } else if (bytes > 32) {
+    CopyOverlapping<32>(dst, src, bytes);
+  } else if (bytes > 16) {
+    CopyOverlapping<16>(dst, src, bytes);
   } else if (bytes >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, src, 8);
-    std::memcpy(&tail, reinterpret_cast<const char*>(src) + bytes - 8, 8);
-    std::memcpy(dst, &head, 8);
-    std::memcpy(reinterpret_cast<char*>(dst) + bytes - 8, &tail, 8);
+    CopyOverlapping<8>(dst, src, bytes);
   } else if (bytes >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, src, 4);
-    std::memcpy(&tail, reinterpret_cast<const char*>(src) + bytes - 4, 4);
-    std::memcpy(dst, &head, 4);
-    std::memcpy(reinterpret_cast<char*>(dst) + bytes - 4, &tail, 4);
+    CopyOverlapping<4>(dst, src, bytes);
   } else if (bytes == 2) {
-    *dst = *src;
+    *dstUnits = *srcUnits;
   }
 }
 
@@ -76,12 +83,21 @@ void TLogDataList::Add(const TLogData& rec) {
   stored.boPalyObject = rec.boPalyObject;
   stored.texts = space;
   stored.block = static_cast<std::uint32_t>(blocks_.size() - 1);
-  for (int f = 0; f < kTextCount; ++f) {
+  // One copy per text, each at its own place in the code: the lengths of a
+  // text are alike from record to record, so each copy's branches predict well.
+  auto copy = [&](int f) {
     const std::size_t n = texts[f]->size();
     CopyUnits(space, texts[f]->data(), n);
     space += n;
     stored.lengths[f] = static_cast<std::uint32_t>(n);
-  }
+  };
+  copy(0);
+  copy(1);
+  copy(2);
+  copy(3);
+  copy(4);
+  copy(5);
+  static_assert(kTextCount == 6);
   ++count_;
 }
 

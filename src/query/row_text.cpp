@@ -75,35 +75,35 @@ char* WriteNumber(std::int32_t value, char* dst) {
   std::uint32_t magnitude =
       value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   if (value < 0) *dst++ = '-';
-  char digits[10];
-  char* p = digits + 10;
+  int digits = 1;
+  for (std::uint32_t limit = 10; digits < 10 && magnitude >= limit; limit *= 10) ++digits;
+  char* p = dst + digits;
   while (magnitude >= 100) {
     p -= 2;
     std::memcpy(p, &kDigitPairs[magnitude % 100 * 2], 2);
     magnitude /= 100;
   }
   if (magnitude >= 10) {
-    p -= 2;
-    std::memcpy(p, &kDigitPairs[magnitude * 2], 2);
+    std::memcpy(p - 2, &kDigitPairs[magnitude * 2], 2);
   } else {
-    *--p = static_cast<char>('0' + magnitude);
+    p[-1] = static_cast<char>('0' + magnitude);
   }
-  const std::size_t n = static_cast<std::size_t>(digits + 10 - p);
-  std::memcpy(dst, p, n);
-  return dst + n;
+  return dst + digits;
 }
 
 // UTF-8 action names of the codes 0 to 255, made once.
 struct TActNameUtf8 {
   static constexpr std::int32_t kCodes = 256;
+  // A name is copied whole (kNameBytes) and then cut to its length.
+  static constexpr std::size_t kNameBytes = 48;
   struct TName {
-    std::uint8_t length;
-    char bytes[63];
+    char bytes[kNameBytes];
+    std::size_t length;
   };
   std::array<TName, kCodes> names{};
   std::size_t maxLength = 0;  // of every name GetActName can give
   TActNameUtf8() {
-    char buffer[kUtf8BytesPerUnit * 64];
+    char buffer[kUtf8BytesPerUnit * 64 + kUtf8Slack];
     maxLength = GetActName(-1).size() * kUtf8BytesPerUnit;
     for (const TCmd& entry : g_CmdList) {
       maxLength = std::max(maxLength, entry.Text.size() * kUtf8BytesPerUnit);
@@ -113,22 +113,20 @@ struct TActNameUtf8 {
       TName& entry = names[static_cast<std::size_t>(code)];
       if (name.size() > 64) continue;
       const std::size_t n = static_cast<std::size_t>(EncodeUtf8(name, buffer) - buffer);
-      entry.length = n <= sizeof entry.bytes ? static_cast<std::uint8_t>(n) : 0;
+      entry.length = n <= kNameBytes ? n : 0;
       std::memcpy(entry.bytes, buffer, entry.length);
     }
   }
 };
 
-const TActNameUtf8& ActNamesUtf8() {
-  static const TActNameUtf8 names;
-  return names;
-}
+// Made at start-up from the action table, which is constant-initialised.
+const TActNameUtf8 g_actNamesUtf8;
 
 char* WriteActName(std::int32_t code, char* dst) {
   if (code >= 0 && code < TActNameUtf8::kCodes) {
-    const TActNameUtf8::TName& entry = ActNamesUtf8().names[static_cast<std::size_t>(code)];
+    const TActNameUtf8::TName& entry = g_actNamesUtf8.names[static_cast<std::size_t>(code)];
     if (entry.length != 0) {
-      std::memcpy(dst, entry.bytes, entry.length);
+      std::memcpy(dst, entry.bytes, TActNameUtf8::kNameBytes);
       return dst + entry.length;
     }
   }
@@ -164,7 +162,8 @@ std::size_t RowLineUtf8Bound(const TLogDataView& rec) {
                             rec.sItemName.size() + rec.s11.size() + rec.sActObjectName.size() +
                             rec.sDate.size();
   // The action name, four numbers, nine TABs and the blank after s11.
-  return ActNamesUtf8().maxLength + units * kUtf8BytesPerUnit + 4 * kNumberBytes + 10;
+  const std::size_t actName = std::max(g_actNamesUtf8.maxLength, TActNameUtf8::kNameBytes);
+  return actName + units * kUtf8BytesPerUnit + 4 * kNumberBytes + 10;
 }
 
 char* WriteRowLineUtf8(const TLogDataView& rec, char* dst) {

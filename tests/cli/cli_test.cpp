@@ -56,19 +56,22 @@ class CliTest : public ::testing::Test {
     tmp_.Write("base/2015-06-02/Log-1.TXT", "t\tt\tt\t5\tmap3\tq\t3\tZhao\r\n");
   }
 
-  CliResult Run(const std::vector<std::string>& args) const {
+  // Standard output goes to `outPath` instead of a file of the fixture when
+  // given; it is then not read back.
+  CliResult Run(const std::vector<std::string>& args, std::string outPath = {}) const {
+    const bool readOut = outPath.empty();
     std::string command = Quote(LOGQUERY_CLI_PATH);
     for (const std::string& arg : args) {
       command += ' ';
       command += Quote(arg);
     }
-    const std::string outPath = tmp_ / "stdout";
+    if (outPath.empty()) outPath = tmp_ / "stdout";
     const std::string errPath = tmp_ / "stderr";
     command += " >" + Quote(outPath) + " 2>" + Quote(errPath) + " </dev/null";
     CliResult result;
     const int raw = std::system(command.c_str());
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadBytes(outPath);
+    if (readOut) result.out = ReadBytes(outPath);
     result.err = ReadBytes(errPath);
     return result;
   }
@@ -152,6 +155,37 @@ TEST_F(CliTest, ExportToUnwritablePathFails) {
   const CliResult r = Run({"--base", base_, "--begin", "2015-06-01", "--export", file});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+}
+
+// Rows of many output blocks, printed and exported.
+TEST_F(CliTest, ManyRows) {
+  std::string log;
+  std::string printed;
+  std::string exported;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string n = std::to_string(i);
+    log += "t\tt\tt\t4\tm" + n + "\t1\t2\t" + kZhangSan + n + "\titem\t" + n + "\t0\tx\td\r\n";
+    const std::string row = "\tm" + n + "\t1\t2\t";
+    printed += "捡取物品" + row + "张三" + n + "\titem\t" + n + "\tx\td\n";
+    exported += "\xBC\xF1\xC8\xA1\xCE\xEF\xC6\xB7" + row + kZhangSan + n + "\titem\t" + n +
+                "\tx\td\r\n";
+  }
+  tmp_.Write("many/2015-06-01/Log-1.txt", log);
+  const std::string base = tmp_ / "many";
+  const CliResult r = Run({"--base", base, "--begin", "2015-06-01"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out == printed) << r.out.size() << " bytes instead of " << printed.size();
+
+  const std::string file = tmp_ / "many.txt";
+  EXPECT_EQ(Run({"--base", base, "--begin", "2015-06-01", "--export", file}).status, 0);
+  EXPECT_TRUE(ReadBytes(file) == exported);
+}
+
+TEST_F(CliTest, FullStandardOutputFails) {
+  if (!std::ifstream("/dev/full").good()) GTEST_SKIP() << "no /dev/full";
+  const CliResult r = Run({"--base", base_, "--begin", "2015-06-01"}, "/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write to standard output"), std::string::npos) << r.err;
 }
 
 TEST_F(CliTest, InvalidInput) {
