@@ -149,6 +149,48 @@ std::int32_t TextToInt(std::u16string_view text, std::int32_t def) {
   return StrToIntDef(text, def);
 }
 
+#if LOGQUERY_UNIT_SCAN_SSE2
+// The value of the last `n` (1 to 8) of the eight units at `p`, or -1 when
+// one of them is no decimal digit.
+inline std::int64_t LastDigits(const char16_t* p, std::size_t n) {
+  const __m128i units = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                      _mm_set1_epi16(u'0'));
+  const __m128i notDigit = _mm_subs_epu16(units, _mm_set1_epi16(9));  // 0 for a digit
+  const unsigned digitMask = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi16(notDigit, _mm_setzero_si128())));  // 2 bits a unit
+  const unsigned wanted = 0xFFFFu << (2 * (8 - n)) & 0xFFFFu;
+  if ((digitMask & wanted) != wanted) return -1;
+  // One byte a digit, the first in the lowest byte; the units before the
+  // number become leading zeros.
+  std::uint64_t x = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(units, units)));
+  x &= ~std::uint64_t{0} << (8 * (8 - n));
+  x = x * 10 + (x >> 8);
+  x = ((x & 0x000000FF000000FF) * (100 + (1000000ull << 32)) +
+       ((x >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >> 32;
+  return static_cast<std::int64_t>(x & 0xFFFFFFFF);
+}
+#endif
+
+// TextToInt for the field of `n` units at offset `start` of the line at `s`:
+// numbers of up to ten digits are read eight units at a time when the units
+// read lie inside the line.
+std::int32_t FieldNumber(const char16_t* s, std::size_t start, std::size_t n, std::int32_t def) {
+  const char16_t* const p = s + start;
+#if LOGQUERY_UNIT_SCAN_SSE2
+  const std::size_t end = start + n;
+  if (n - 1 < 10 && end >= (n > 8 ? 16 : 8)) {
+    std::int64_t value = LastDigits(s + end - 8, n < 8 ? n : 8);
+    if (n > 8 && value >= 0) {
+      const std::int64_t high = LastDigits(s + end - 16, n - 8);
+      value = high < 0 ? -1 : high * 100000000 + value;
+    }
+    if (value >= 0 && value <= 2147483647) return static_cast<std::int32_t>(value);
+    return StrToIntDef(std::u16string_view(p, n), def);
+  }
+#endif
+  return TextToInt(std::u16string_view(p, n), def);
+}
+
 std::int32_t FieldToInt(const TField& field, std::int32_t def) {
   return TextToInt(field.Text(), def);
 }
@@ -161,7 +203,7 @@ void AssignText(std::u16string& text, const TField& field) { AssignText(text, fi
 
 // The parse of a line without U+0000 whose TABs are known: fields 3 to 12 are
 // taken up to the first empty one or the end of the line.
-void ParseFields(std::u16string_view line, const TTabs& tabs, TLogData& rec) {
+[[gnu::flatten]] void ParseFields(std::u16string_view line, const TTabs& tabs, TLogData& rec) {
   if (tabs.count < 3) return;  // the line ends before field 3
   std::size_t starts[kMaxTabs];  // only those of the fields reached are set
   std::size_t lengths[kMaxTabs];
@@ -174,17 +216,21 @@ void ParseFields(std::u16string_view line, const TTabs& tabs, TLogData& rec) {
     lengths[reached] = end - start;
     start = end + 1;
   }
-  auto field = [&](int k) { return line.substr(starts[k], lengths[k]); };
+  const char16_t* const s = line.data();
+  auto field = [&](int k) { return std::u16string_view(s + starts[k], lengths[k]); };
+  auto number = [&](int k, std::int32_t def) {
+    return FieldNumber(s, starts[k], lengths[k], def);
+  };
   if (reached <= 3) return;
-  const std::int32_t act = TextToInt(field(3), -1);
+  const std::int32_t act = number(3, -1);
   if (act < 0) return;
   rec.nAct = act;
   if (reached > 4) AssignText(rec.sMapName, field(4));
-  if (reached > 5) rec.nX = TextToInt(field(5), -1);
-  if (reached > 6) rec.nY = TextToInt(field(6), -1);
+  if (reached > 5) rec.nX = number(5, -1);
+  if (reached > 6) rec.nY = number(6, -1);
   if (reached > 7) AssignText(rec.sObjectName, field(7));
   if (reached > 8) AssignText(rec.sItemName, field(8));
-  if (reached > 9) rec.nCount = TextToInt(field(9), 0);
+  if (reached > 9) rec.nCount = number(9, 0);
   if (reached > 10) {
     AssignText(rec.s11, field(10));
     rec.boPalyObject = field(10) == u"1";
