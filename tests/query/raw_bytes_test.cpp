@@ -1,0 +1,296 @@
+// The byte-level pieces of the run's line walk against the decoded path they
+// stand in for: line splitting, fields 3 and 9, byte needles, searches, and
+// the code page 936 properties they rest on.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logdata/byte_search.h"
+#include "logdata/item_id_bytes.h"
+#include "logdata/log_record.h"
+#include "logdata/needle_bytes.h"
+#include "logdata/raw_fields.h"
+#include "logdata/raw_lines.h"
+#include "logdata/stop_flag.h"
+#include "logdata/text_utils.h"
+#include "platform/case_map.h"
+#include "platform/code_page.h"
+
+using namespace std::literals;
+
+namespace {
+
+// Lines as the reader's rules give them, one byte at a time.
+std::vector<std::string_view> PlainLines(std::string_view data) {
+  std::vector<std::string_view> lines;
+  std::size_t pos = 0;
+  while (pos < data.size()) {
+    std::size_t end = pos;
+    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+    if (end == pos) break;
+    lines.push_back(data.substr(pos, end - pos));
+    if (end == data.size()) break;
+    pos = end + (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n' ? 2 : 1);
+  }
+  return lines;
+}
+
+// Random bytes over a small alphabet, breaks rare enough for whole 64-byte
+// blocks without one and common enough for CR LF, LF CR and empty lines.
+std::string RandomBreakData(std::mt19937& rng, std::size_t size, int breakPerMille) {
+  static constexpr char kBytes[] = {'a', '\t', ' ', '\xB0', '\xA1', '\0'};
+  std::string data;
+  for (std::size_t i = 0; i < size; ++i) {
+    const int r = static_cast<int>(rng() % 1000);
+    if (r < breakPerMille) {
+      static constexpr const char* kBreaks[] = {"\r\n", "\n", "\r", "\r\n", "\n\r", "\r\r"};
+      // Two-break sequences (an empty line) only now and then.
+      const std::size_t pick = rng() % 40 == 0 ? 4 + rng() % 2 : rng() % 4;
+      data += kBreaks[pick];
+    } else {
+      data += kBytes[rng() % std::size(kBytes)];
+    }
+  }
+  return data;
+}
+
+TEST(RawLines, SplitsLikeTheReaderRules) {
+  const std::pair<std::string_view, std::vector<std::string_view>> cases[] = {
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\nB", {"A", "B"}},
+      {"A\rB", {"A", "B"}},
+      {"A\n\rB", {"A"}},
+      {"A\r\n\r\nB", {"A"}},
+      {"A\r\rB", {"A"}},
+      {"\rA", {}},
+      {"\nA", {}},
+      {"A\nBC\r", {"A", "BC"}},
+      {"\r", {}},
+      {"", {}},
+      {"A\0B\nC"sv, {"A\0B"sv, "C"}},
+  };
+  for (const auto& [bytes, lines] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(bytes)));
+    TRawLines raw(bytes.data(), bytes.size());
+    std::vector<std::string_view> got;
+    std::string_view line;
+    while (raw.Next(line)) got.push_back(line);
+    EXPECT_EQ(got, lines);
+    EXPECT_TRUE(raw.AtEnd());
+  }
+}
+
+// Skip over random data, with random limits, must pass over exactly the lines
+// that Next would deliver, stopping where the rules say.
+TEST(RawLines, SkipAgreesWithNext) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 400; ++round) {
+    const int breakPerMille = round % 4 == 0 ? 2 : round % 4 == 1 ? 15 : round % 4 == 2 ? 60 : 300;
+    const std::string data = RandomBreakData(rng, 1 + rng() % 3000, breakPerMille);
+    const std::vector<std::string_view> expected = PlainLines(data);
+    SCOPED_TRACE(round);
+    TRawLines raw(data.data(), data.size());
+    std::size_t index = 0;
+    std::string_view line;
+    while (!raw.AtEnd()) {
+      ASSERT_LT(index, expected.size());
+      ASSERT_EQ(raw.Position(), expected[index].data());
+      if (rng() % 3 == 0) {
+        ASSERT_TRUE(raw.Next(line));
+        EXPECT_EQ(line, expected[index]);
+        ++index;
+        continue;
+      }
+      const std::size_t maxLines = 1 + rng() % 600;
+      const char* before = rng() % 4 == 0
+                               ? raw.End()
+                               : raw.Position() + rng() % (data.data() + data.size() -
+                                                          raw.Position() + 1);
+      std::size_t want = 0;
+      while (want < maxLines && index + want < expected.size()) {
+        const std::string_view next = expected[index + want];
+        if (next.data() + next.size() > before) break;
+        ++want;
+      }
+      ASSERT_EQ(raw.Skip(maxLines, before), want);
+      index += want;
+    }
+    EXPECT_EQ(index, expected.size());
+  }
+}
+
+TEST(CodePageBytes, SplittingTheBytesSplitsTheText) {
+  // A lead byte before a byte below 0x40 gives one unit for the lead byte and
+  // the byte itself; so TAB, NUL, CR, LF, blanks and digits are never taken
+  // into a character.
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    const std::u16string alone = platform::FromAnsi(std::string(1, static_cast<char>(lead)));
+    ASSERT_EQ(alone.size(), 1u);
+    for (int next = 0; next < 0x40; ++next) {
+      const std::string bytes = {static_cast<char>(lead), static_cast<char>(next), 'A'};
+      std::u16string expected = alone;
+      expected += static_cast<char16_t>(next);
+      expected += u'A';
+      ASSERT_EQ(platform::FromAnsi(bytes), expected) << lead << " " << next;
+    }
+  }
+  // No byte or byte pair holding a byte of 0x80 or more decodes to a unit
+  // below 0x80, other than an ASCII byte standing for itself.
+  for (int first = 0; first < 256; ++first) {
+    for (int second = -1; second < 256; ++second) {
+      std::string bytes(1, static_cast<char>(first));
+      if (second >= 0) bytes += static_cast<char>(second);
+      if (first < 0x80 && second < 0x80) continue;
+      const std::u16string text = platform::FromAnsi(bytes);
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= 0x80) continue;
+        const bool firstItself = i == 0 && first < 0x80 && text[i] == first;
+        const bool secondItself =
+            i == text.size() - 1 && second >= 0 && second < 0x80 && text[i] == second;
+        ASSERT_TRUE(firstItself || secondItself) << first << " " << second;
+      }
+    }
+  }
+}
+
+TEST(RawFields, TrimAndIntegersAgreeWithTheDecodedText) {
+  const std::string_view fields[] = {
+      "0", "12", "0012", " 12", "12 ", "+7", "-0", "-5", "2147483647", "2147483648",
+      "-2147483648", "-2147483649", "4294967296", "$6F", "0x0B", "x1F", "0X0a", "$FFFFFFFF",
+      "$100000000", "$", "0x", "--1", "", " ", "abc", "1\0" "2"sv, "\0" "5"sv, "12\x81",
+      "\x81" "12", "\xA3\xB1\xA3\xB2", "\x80", "99999999999", "00000000002147483647",
+      "                                      3", "1234567890", "9876543210",
+  };
+  for (const std::string_view field : fields) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(field)));
+    const std::u16string text = platform::FromAnsi(field);
+    const std::u16string_view cut = std::u16string_view(text).substr(0, text.find(u'\0'));
+    EXPECT_EQ(BytesToIntDef(field, -1), StrToIntDef(cut, -1));
+    EXPECT_EQ(BytesToIntDef(field, 0), StrToIntDef(cut, 0));
+    EXPECT_EQ(platform::FromAnsi(TrimBytes(field)), TrimView(text));
+  }
+}
+
+// Random lines of short fields: field 3 and field 9 read from the bytes equal
+// what the parser makes of the decoded, trimmed line.
+TEST(RawFields, ActionCodeAndItemIdAgreeWithTheParser) {
+  static constexpr std::string_view kPieces[] = {
+      "", "", "5", "12", " 7", "-3", "$1F", "0x10", "abc", "\x81", "\xB0\xA1", "\x80", "\0"sv,
+      "1\0" "2"sv, "+0", "2147483648", " ", "x", "99", "\xFF", "\x81" "5", "5\x81",
+  };
+  std::mt19937 rng(11);
+  g_boStopQuery = false;
+  TLogData rec;
+  for (int round = 0; round < 20000; ++round) {
+    std::string line;
+    const int lead = static_cast<int>(rng() % 3);
+    for (int i = 0; i < lead; ++i) line += rng() % 2 ? "\t" : " ";
+    const int fields = static_cast<int>(rng() % 14);
+    for (int f = 0; f < fields; ++f) {
+      if (f) line += '\t';
+      const int pieces = static_cast<int>(rng() % 3);
+      for (int p = 0; p < pieces; ++p) line += kPieces[rng() % std::size(kPieces)];
+    }
+    if (rng() % 4 == 0) line += rng() % 2 ? "\t" : " ";
+    SCOPED_TRACE(::testing::PrintToString(line));
+    const std::u16string decoded = platform::FromAnsi(line);
+    ParseLogLine(TrimView(decoded), rec);
+    const std::string_view bytes = TrimBytes(line);
+    ASSERT_EQ(RawActionCode(bytes), rec.nAct);
+    ASSERT_EQ(RawItemId(bytes), rec.nCount);
+  }
+}
+
+TEST(NeedleBytes, ExactUnitsOnly) {
+  // Case-free characters with one byte form qualify; letters with a case
+  // partner, units upper-cased to by others and replacement output do not.
+  EXPECT_TRUE(HasExactBytes(u'屠'));
+  EXPECT_TRUE(HasExactBytes(u'7'));
+  EXPECT_FALSE(HasExactBytes(u'A'));
+  EXPECT_FALSE(HasExactBytes(u'a'));
+  EXPECT_FALSE(HasExactBytes(u'É'));
+  EXPECT_FALSE(HasExactBytes(u'Ａ'));   // full-width A, upper case of ａ
+  EXPECT_FALSE(HasExactBytes(u'Σ'));   // upper case of σ and ς
+  EXPECT_FALSE(HasExactBytes(u'\uFFFD'));
+  EXPECT_FALSE(HasExactBytes(u'\t'));
+  EXPECT_EQ(NeedleBytes(u"屠龙"), platform::ToAnsi(u"屠龙"));
+  // The longest run: "12" stands apart from "屠龙刀" by a letter.
+  EXPECT_EQ(NeedleBytes(u"12X屠龙刀"), platform::ToAnsi(u"屠龙刀"));
+  EXPECT_EQ(NeedleBytes(u"ABC"), "");
+}
+
+// Every unit the table calls exact is the one output of exactly one byte form,
+// and no other unit upper-cases to it.
+TEST(NeedleBytes, ExactUnitsHaveOneSource) {
+  const char16_t* upper = platform::detail::UpperTable();
+  std::vector<int> upperSources(0x10000);
+  for (int c = 0; c < 0x10000; ++c) ++upperSources[upper[c]];
+  std::vector<int> byteSources(0x10000);
+  for (int first = 0; first < 256; ++first) {
+    for (int second = -1; second < 256; ++second) {
+      std::string bytes(1, static_cast<char>(first));
+      if (second >= 0) bytes += static_cast<char>(second);
+      const std::u16string text = platform::FromAnsi(bytes);
+      if (text.size() == 1) ++byteSources[text[0]];
+    }
+  }
+  int exact = 0;
+  for (int c = 0; c < 0x10000; ++c) {
+    if (!HasExactBytes(static_cast<char16_t>(c))) continue;
+    ++exact;
+    ASSERT_EQ(byteSources[c], 1) << c;
+    ASSERT_EQ(upperSources[c], 1) << c;
+    ASSERT_EQ(upper[c], c) << c;
+    const std::string bytes = NeedleBytes(std::u16string(1, static_cast<char16_t>(c)));
+    ASSERT_EQ(platform::FromAnsi(bytes), std::u16string(1, static_cast<char16_t>(c))) << c;
+  }
+  EXPECT_GT(exact, 20000);  // the common Chinese characters at least
+}
+
+TEST(ByteSearch, FindsTheFirstWholeOccurrence) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 3000; ++round) {
+    std::string data;
+    const std::size_t size = rng() % 200;
+    for (std::size_t i = 0; i < size; ++i) data += "ab\xB0\xA1"[rng() % 4];
+    std::string needle;
+    const std::size_t length = 1 + rng() % 6;
+    for (std::size_t i = 0; i < length; ++i) needle += "ab\xB0\xA1"[rng() % 4];
+    const std::size_t from = data.empty() ? 0 : rng() % (data.size() + 1);
+    const std::size_t at = data.find(needle, from);
+    const char* end = data.data() + data.size();
+    const char* want = at == std::string::npos ? end : data.data() + at;
+    ASSERT_EQ(TByteSearcher(needle).Find(data.data() + from, end), want)
+        << ::testing::PrintToString(data) << " " << needle << " " << from;
+  }
+}
+
+TEST(ItemIdBytes, HexPrefixAfterTabBlankSignOrZero) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::string data;
+    const std::size_t size = rng() % 120;
+    for (std::size_t i = 0; i < size; ++i) data += "\t +-0x$Xa1\xB0"[rng() % 11];
+    const char* end = data.data() + data.size();
+    const char* want = end;
+    for (std::size_t i = 1; i < data.size(); ++i) {
+      const char c = data[i];
+      const char before = data[i - 1];
+      if ((c == '$' || c == 'x' || c == 'X') &&
+          (before == '\t' || before == ' ' || before == '+' || before == '-' || before == '0')) {
+        want = data.data() + i;
+        break;
+      }
+    }
+    ASSERT_EQ(FindHexPrefix(data.data(), end), want) << ::testing::PrintToString(data);
+  }
+  EXPECT_EQ(MagnitudeDigits(123), "123");
+  EXPECT_EQ(MagnitudeDigits(-123), "123");
+  EXPECT_EQ(MagnitudeDigits(-2147483647 - 1), "2147483648");
+}
+
+}  // namespace
