@@ -1,6 +1,7 @@
 #include "logdata/log_record.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "logdata/stop_flag.h"
@@ -59,16 +60,16 @@ inline int BitCount16(std::uint32_t x) {
   if (hasNul) return false;
   tabMask &= ~((std::uint32_t{1} << skip) - 1);
   // Four positions are written whatever the count, so that the usual block
-  // (up to four TABs) takes no branch that depends on it; a bit above the
-  // block's keeps the count of trailing zeros defined.
+  // (up to four TABs) takes no branch that depends on it; those beyond the
+  // count are not used.
   const int found = BitCount16(tabMask);
   std::size_t* const out = tabs.pos + tabs.count;
   for (int k = 0; k < 4; ++k) {
-    out[k] = base + static_cast<std::size_t>(__builtin_ctz(tabMask | 1u << kScanUnits));
+    out[k] = base + static_cast<std::size_t>(std::countr_zero(tabMask));
     tabMask &= tabMask - 1;
   }
   for (int k = 4; k < found; ++k) {
-    out[k] = base + static_cast<std::size_t>(__builtin_ctz(tabMask));
+    out[k] = base + static_cast<std::size_t>(std::countr_zero(tabMask));
     tabMask &= tabMask - 1;
   }
   tabs.count += found;

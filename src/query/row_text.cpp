@@ -163,7 +163,7 @@ std::size_t RowLineUtf8Bound(const TLogDataView& rec) {
                             rec.sDate.size();
   // The action name, four numbers, nine TABs and the blank after s11.
   const std::size_t actName = std::max(g_actNamesUtf8.maxLength, TActNameUtf8::kNameBytes);
-  return actName + units * kUtf8BytesPerUnit + 4 * kNumberBytes + 10;
+  return actName + units * kUtf8BytesPerUnit + kUtf8Slack + 4 * kNumberBytes + 10;
 }
 
 char* WriteRowLineUtf8(const TLogDataView& rec, char* dst) {
