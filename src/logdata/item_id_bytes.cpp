@@ -1,9 +1,8 @@
 #include "logdata/item_id_bytes.h"
 
-#include <bit>
 #include <charconv>
 
-#include "logdata/byte_masks.h"
+#include "logdata/byte_scan.h"
 
 namespace {
 
@@ -19,20 +18,10 @@ std::string MagnitudeDigits(std::int32_t id) {
   return std::string(digits, result.ptr);
 }
 
-const char* FindHexPrefix(const char* from, const char* end) {
-  if (end - from < 2) return end;
-  const char* p = from + 1;
-  while (static_cast<std::size_t>(end - p) >= bytemask::kBlock) {
-    std::uint32_t mask = bytemask::EitherOf(p, 'x', 'X') | bytemask::EqualTo(p, '$');
-    while (mask) {
-      const char* hit = p + std::countr_zero(mask);
-      if (MayPrecedePrefix(hit[-1])) return hit;
-      mask &= mask - 1;
-    }
-    p += bytemask::kBlock;
+const char* TItemIdSearcher::Find(const char* from, const char* end) const {
+  for (const char* p = from;; ++p) {
+    p = bytescan::FindBytesOrAnyOf(p, end, digits_, '$', 'x', 'X');
+    if (p == end || !IsPrefixChar(*p)) return p;
+    if (p > from && MayPrecedePrefix(p[-1])) return p;
   }
-  for (; p < end; ++p) {
-    if (IsPrefixChar(*p) && MayPrecedePrefix(p[-1])) return p;
-  }
-  return end;
 }

@@ -10,6 +10,17 @@
 // The decimal digits of the ID's magnitude, e.g. "123" for 123 and -123.
 std::string MagnitudeDigits(std::int32_t id);
 
-// The first byte in (from, end) that is "$", "x" or "X" and follows a TAB, a
-// blank, a sign or "0"; `end` when there is none.
-const char* FindHexPrefix(const char* from, const char* end);
+// Finds where a line may hold a field 9 that reads as the ID.
+class TItemIdSearcher {
+ public:
+  // For an ID other than 0 whose magnitude has two digits or more.
+  explicit TItemIdSearcher(std::int32_t id) : digits_(MagnitudeDigits(id)) {}
+
+  // The first position in [from, end) where the ID's digits start, or, after
+  // `from`, a "$", "x" or "X" that follows a TAB, a blank, a sign or "0";
+  // `end` when there is none.
+  const char* Find(const char* from, const char* end) const;
+
+ private:
+  std::string digits_;
+};

@@ -3,13 +3,16 @@
 // line walk over one file's bytes, so that the lines before the next line
 // holding all of them are passed over unread. A containment condition whose
 // text has exact code page 936 bytes (see NeedleBytes) gives those bytes; a
-// nonzero item ID gives its decimal digits or else a hexadecimal prefix.
+// nonzero item ID of two digits or more gives its digits or else a
+// hexadecimal prefix (see TItemIdSearcher).
 // No pattern holds a CR or LF byte, so each occurrence lies inside one line.
 
+#include <optional>
 #include <vector>
 
 #include "logdata/byte_search.h"
 #include "logdata/conditions.h"
+#include "logdata/item_id_bytes.h"
 
 class TLineMarkers {
  public:
@@ -26,16 +29,10 @@ class TLineMarkers {
   bool LineHoldsAll(const char* lineEnd) const;
 
  private:
-  // One byte string, or the hexadecimal prefix, with its next occurrence.
-  struct TStream {
-    TByteSearcher bytes;
-    bool hexPrefix = false;
-    const char* hit = nullptr;  // null until searched in this file
-  };
-  // A line holds a marker when it holds one of its streams.
   struct TMarker {
-    std::vector<TStream> anyOf;
-    const char* next = nullptr;  // earliest hit of the streams
+    TByteSearcher bytes;
+    std::optional<TItemIdSearcher> itemId;  // searched instead of `bytes` when set
+    const char* hit = nullptr;              // next occurrence; null until searched in this file
   };
 
   std::vector<TMarker> markers_;

@@ -269,24 +269,32 @@ TEST(ByteSearch, FindsTheFirstWholeOccurrence) {
   }
 }
 
-TEST(ItemIdBytes, HexPrefixAfterTabBlankSignOrZero) {
+TEST(ItemIdBytes, DigitsOrHexPrefixAfterTabBlankSignOrZero) {
   std::mt19937 rng(5);
-  for (int round = 0; round < 3000; ++round) {
+  const std::int32_t ids[] = {12, -12, 1357924680, -2147483647 - 1};
+  for (int round = 0; round < 4000; ++round) {
+    const std::int32_t id = ids[round % std::size(ids)];
+    const std::string digits = MagnitudeDigits(id);
     std::string data;
-    const std::size_t size = rng() % 120;
-    for (std::size_t i = 0; i < size; ++i) data += "\t +-0x$Xa1\xB0"[rng() % 11];
+    const std::size_t size = rng() % 160;
+    for (std::size_t i = 0; i < size; ++i) {
+      if (rng() % 40 == 0) data += digits;
+      data += "\t +-0x$Xa12\xB0"[rng() % 12];
+    }
+    const std::size_t from = rng() % (data.size() + 1);
     const char* end = data.data() + data.size();
     const char* want = end;
-    for (std::size_t i = 1; i < data.size(); ++i) {
+    for (std::size_t i = from; i < data.size(); ++i) {
       const char c = data[i];
-      const char before = data[i - 1];
-      if ((c == '$' || c == 'x' || c == 'X') &&
-          (before == '\t' || before == ' ' || before == '+' || before == '-' || before == '0')) {
+      const bool prefix = i > from && (c == '$' || c == 'x' || c == 'X') &&
+                          std::string_view("\t +-0").find(data[i - 1]) != std::string_view::npos;
+      if (prefix || data.compare(i, digits.size(), digits) == 0) {
         want = data.data() + i;
         break;
       }
     }
-    ASSERT_EQ(FindHexPrefix(data.data(), end), want) << ::testing::PrintToString(data);
+    ASSERT_EQ(TItemIdSearcher(id).Find(data.data() + from, end), want)
+        << ::testing::PrintToString(data) << " from " << from << " id " << id;
   }
   EXPECT_EQ(MagnitudeDigits(123), "123");
   EXPECT_EQ(MagnitudeDigits(-123), "123");

@@ -1,0 +1,158 @@
+#include "logdata/byte_scan.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "logdata/byte_masks.h"
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define LOGQUERY_BYTE_SCAN_AVX2 1
+#endif
+
+namespace bytescan {
+namespace {
+
+namespace generic {
+
+inline char Splat(char c) { return c; }
+
+inline std::uint64_t EqualMask64(const char* p, char c) {
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    mask |= static_cast<std::uint64_t>(bytemask::EqualTo(p + 16 * k, c)) << (16 * k);
+  }
+  return mask;
+}
+
+// std::popcount without a processor instruction for it is a library call.
+inline int BitCount(std::uint64_t m) {
+  m = m - ((m >> 1) & 0x5555555555555555u);
+  m = (m & 0x3333333333333333u) + ((m >> 2) & 0x3333333333333333u);
+  m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((m * 0x0101010101010101u) >> 56);
+}
+
+#include "logdata/byte_scan_loops.inc"
+
+}  // namespace generic
+
+#if LOGQUERY_BYTE_SCAN_AVX2
+#pragma GCC push_options
+#pragma GCC target("avx2,popcnt,bmi")
+namespace avx2 {
+
+inline __m256i Splat(char c) { return _mm256_set1_epi8(c); }
+
+inline std::uint64_t EqualMask64(const char* p, __m256i value) {
+  const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+      _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), value)));
+  const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+      _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), value)));
+  return low | static_cast<std::uint64_t>(high) << 32;
+}
+
+inline int BitCount(std::uint64_t m) { return __builtin_popcountll(m); }
+
+#include "logdata/byte_scan_loops.inc"
+
+__attribute__((noinline)) TLineBlocks CountLineBlocks(const char* p, const char* limit,
+                                                      std::size_t maxLines) {
+  return CountLineBlocksImpl(p, limit, maxLines);
+}
+__attribute__((noinline)) const char* FindBytes(const char*& from, const char* end,
+                                                std::string_view needle) {
+  return FindBytesImpl(from, end, needle);
+}
+__attribute__((noinline)) const char* FindBytesOrAnyOf(const char*& from, const char* end,
+                                                       std::string_view needle, char a, char b,
+                                                       char c) {
+  return FindBytesOrAnyOfImpl(from, end, needle, a, b, c);
+}
+__attribute__((noinline)) const char* FindAnyOf(const char*& from, const char* end, char a,
+                                                char b, char c) {
+  return FindAnyOfImpl(from, end, a, b, c);
+}
+
+}  // namespace avx2
+#pragma GCC pop_options
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                          __builtin_cpu_supports("bmi");
+  return has;
+}
+#else
+constexpr bool HasAvx2() { return false; }
+#endif
+
+}  // namespace
+
+TLineBlocks CountLineBlocks(const char* p, const char* limit, std::size_t maxLines) {
+#if LOGQUERY_BYTE_SCAN_AVX2
+  if (HasAvx2()) return avx2::CountLineBlocks(p, limit, maxLines);
+#endif
+  return generic::CountLineBlocksImpl(p, limit, maxLines);
+}
+
+const char* FindBytes(const char* from, const char* end, std::string_view needle) {
+  const std::size_t length = needle.size();
+  if (static_cast<std::size_t>(end - from) < length) return end;
+  const char* hit = nullptr;
+#if LOGQUERY_BYTE_SCAN_AVX2
+  if (HasAvx2()) {
+    hit = avx2::FindBytes(from, end, needle);
+  } else
+#endif
+  {
+    hit = generic::FindBytesImpl(from, end, needle);
+  }
+  if (hit) return hit;
+  const std::string_view rest(from, static_cast<std::size_t>(end - from));
+  const std::size_t at = rest.find(needle);
+  return at == std::string_view::npos ? end : from + at;
+}
+
+const char* FindBytesOrAnyOf(const char* from, const char* end, std::string_view needle, char a,
+                             char b, char c) {
+  const char* hit = nullptr;
+  if (static_cast<std::size_t>(end - from) >= needle.size()) {
+#if LOGQUERY_BYTE_SCAN_AVX2
+    if (HasAvx2()) {
+      hit = avx2::FindBytesOrAnyOf(from, end, needle, a, b, c);
+    } else
+#endif
+    {
+      hit = generic::FindBytesOrAnyOfImpl(from, end, needle, a, b, c);
+    }
+  }
+  if (hit) return hit;
+  for (; from < end; ++from) {
+    if (*from == a || *from == b || *from == c) return from;
+    if (static_cast<std::size_t>(end - from) >= needle.size() &&
+        std::memcmp(from, needle.data(), needle.size()) == 0) {
+      return from;
+    }
+  }
+  return end;
+}
+
+const char* FindAnyOf(const char* from, const char* end, char a, char b, char c) {
+  const char* hit = nullptr;
+#if LOGQUERY_BYTE_SCAN_AVX2
+  if (HasAvx2()) {
+    hit = avx2::FindAnyOf(from, end, a, b, c);
+  } else
+#endif
+  {
+    hit = generic::FindAnyOfImpl(from, end, a, b, c);
+  }
+  if (hit) return hit;
+  for (; from < end; ++from) {
+    if (*from == a || *from == b || *from == c) return from;
+  }
+  return end;
+}
+
+}  // namespace bytescan

@@ -1,0 +1,33 @@
+#pragma once
+// Scans over large byte buffers, 64 bytes at a step; on AVX2 when the
+// processor has it.
+
+#include <cstddef>
+#include <string_view>
+
+namespace bytescan {
+
+struct TLineBlocks {
+  std::size_t lines = 0;            // breaks counted
+  const char* lastBreak = nullptr;  // start of the last break counted; null when none
+};
+
+// Counts the line breaks (CR, LF, CR LF) in whole 64-byte blocks from `p`, a
+// line start, on: as long as the blocks end at or before `limit`, hold no more
+// than `maxLines` breaks in all and hold no break right after another (an
+// empty line).
+TLineBlocks CountLineBlocks(const char* p, const char* limit, std::size_t maxLines);
+
+// Start of the first occurrence of `needle` (2 bytes or more) that lies
+// wholly in [from, end); `end` when there is none.
+const char* FindBytes(const char* from, const char* end, std::string_view needle);
+
+// The first position in [from, end) where a whole occurrence of `needle` (2
+// bytes or more) starts or whose byte is `a`, `b` or `c`; `end` when none.
+const char* FindBytesOrAnyOf(const char* from, const char* end, std::string_view needle, char a,
+                             char b, char c);
+
+// The first byte in [from, end) equal to `a`, `b` or `c`; `end` when none.
+const char* FindAnyOf(const char* from, const char* end, char a, char b, char c);
+
+}  // namespace bytescan
