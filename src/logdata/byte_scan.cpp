@@ -78,16 +78,24 @@ __attribute__((noinline)) const char* FindAnyOf(const char*& from, const char* e
 }  // namespace avx2
 #pragma GCC pop_options
 
+bool g_avx2Allowed = true;
+
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
                           __builtin_cpu_supports("bmi");
-  return has;
+  return has && g_avx2Allowed;
 }
 #else
 constexpr bool HasAvx2() { return false; }
 #endif
 
 }  // namespace
+
+void AllowAvx2([[maybe_unused]] bool allowed) {
+#if LOGQUERY_BYTE_SCAN_AVX2
+  g_avx2Allowed = allowed;
+#endif
+}
 
 TLineBlocks CountLineBlocks(const char* p, const char* limit, std::size_t maxLines) {
 #if LOGQUERY_BYTE_SCAN_AVX2

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logdata/byte_scan.h"
 #include "logdata/byte_search.h"
 #include "logdata/item_id_bytes.h"
 #include "logdata/log_record.h"
@@ -84,9 +85,19 @@ TEST(RawLines, SplitsLikeTheReaderRules) {
   }
 }
 
+// The scans run on AVX2 where the processor has it; each test of them runs
+// with and without.
+class ByteScanTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { bytescan::AllowAvx2(GetParam()); }
+  void TearDown() override { bytescan::AllowAvx2(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Avx2, ByteScanTest, ::testing::Bool());
+
 // Skip over random data, with random limits, must pass over exactly the lines
 // that Next would deliver, stopping where the rules say.
-TEST(RawLines, SkipAgreesWithNext) {
+TEST_P(ByteScanTest, SkipAgreesWithNext) {
   std::mt19937 rng(7);
   for (int round = 0; round < 400; ++round) {
     const int breakPerMille = round % 4 == 0 ? 2 : round % 4 == 1 ? 15 : round % 4 == 2 ? 60 : 300;
@@ -251,11 +262,11 @@ TEST(NeedleBytes, ExactUnitsHaveOneSource) {
   EXPECT_GT(exact, 20000);  // the common Chinese characters at least
 }
 
-TEST(ByteSearch, FindsTheFirstWholeOccurrence) {
+TEST_P(ByteScanTest, FindsTheFirstWholeOccurrence) {
   std::mt19937 rng(3);
   for (int round = 0; round < 3000; ++round) {
     std::string data;
-    const std::size_t size = rng() % 200;
+    const std::size_t size = rng() % 400;
     for (std::size_t i = 0; i < size; ++i) data += "ab\xB0\xA1"[rng() % 4];
     std::string needle;
     const std::size_t length = 1 + rng() % 6;
@@ -269,14 +280,14 @@ TEST(ByteSearch, FindsTheFirstWholeOccurrence) {
   }
 }
 
-TEST(ItemIdBytes, DigitsOrHexPrefixAfterTabBlankSignOrZero) {
+TEST_P(ByteScanTest, ItemIdDigitsOrHexPrefixAfterTabBlankSignOrZero) {
   std::mt19937 rng(5);
   const std::int32_t ids[] = {12, -12, 1357924680, -2147483647 - 1};
   for (int round = 0; round < 4000; ++round) {
     const std::int32_t id = ids[round % std::size(ids)];
     const std::string digits = MagnitudeDigits(id);
     std::string data;
-    const std::size_t size = rng() % 160;
+    const std::size_t size = rng() % 300;
     for (std::size_t i = 0; i < size; ++i) {
       if (rng() % 40 == 0) data += digits;
       data += "\t +-0x$Xa12\xB0"[rng() % 12];

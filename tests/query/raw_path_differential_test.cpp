@@ -14,6 +14,7 @@
 #include "fake_window.h"
 #include "gen/pools.h"
 #include "gen/tree_writer.h"
+#include "logdata/byte_scan.h"
 #include "logdata/conditions.h"
 #include "logdata/line_list.h"
 #include "logdata/log_file_reader.h"
@@ -373,7 +374,10 @@ TEST_F(RawPathDifferentialTest, SameRowsAndPumpsAsTheStraightforwardPath) {
       counts.push_back(g_LogDataList.Count());
       if (pump == q.stopAtPump) ButtonStartClick(window);
     });
+    // Every third run on the scans without AVX2.
+    bytescan::AllowAvx2(n % 3 != 2);
     ButtonStartClick(window);
+    bytescan::AllowAvx2(true);
 
     SCOPED_TRACE("query " + std::to_string(n) + ": " + Describe(q));
     ASSERT_TRUE(window.CallsStartingWith("prompt:").empty());
