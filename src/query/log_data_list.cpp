@@ -73,16 +73,23 @@ void TLogDataList::Add(const TLogData& rec) {
   if ((count_ & (kSlotSize - 1)) == 0 && (count_ >> kSlotShift) == slots_.size()) {
     slots_.push_back(std::make_unique_for_overwrite<TStoredRecord[]>(kSlotSize));
   }
-  char16_t* space = TextSpace(units);
+  // The date is shared with the record before when it is equal and the other
+  // texts still fit into the block that holds it.
+  const std::u16string& date = rec.sDate;
+  const std::size_t otherUnits = units - date.size();
+  const bool shareDate = lastDate_ != nullptr && !date.empty() && otherUnits <= freeUnits_ &&
+                         free_ - lastDate_ <= std::numeric_limits<std::int32_t>::max() &&
+                         std::u16string_view(lastDate_, lastDateUnits_) == date;
+  char16_t* space = TextSpace(shareDate ? otherUnits : units);
 
   TStoredRecord& stored = slots_[count_ >> kSlotShift][count_ & (kSlotSize - 1)];
   stored.nAct = rec.nAct;
   stored.nX = rec.nX;
   stored.nY = rec.nY;
   stored.nCount = rec.nCount;
-  stored.boPalyObject = rec.boPalyObject;
   stored.texts = space;
-  stored.block = static_cast<std::uint32_t>(blocks_.size() - 1);
+  stored.blockAndFlags = static_cast<std::uint32_t>(blocks_.size() - 1) << kFlagBits |
+                         (rec.boPalyObject ? kPalyObject : 0) | (shareDate ? kSharedDate : 0);
   // One copy per text, each at its own place in the code: the lengths of a
   // text are alike from record to record, so each copy's branches predict well.
   auto copy = [&](int f) {
@@ -96,21 +103,30 @@ void TLogDataList::Add(const TLogData& rec) {
   copy(2);
   copy(3);
   copy(4);
-  copy(5);
   static_assert(kTextCount == 6);
+  if (shareDate) {
+    stored.dateOffset = static_cast<std::int32_t>(lastDate_ - stored.texts);
+    stored.lengths[5] = static_cast<std::uint32_t>(date.size());
+  } else {
+    stored.dateOffset = 0;
+    lastDate_ = space;
+    lastDateUnits_ = date.size();
+    copy(5);
+  }
   ++count_;
 }
 
 void TLogDataList::Dispose(std::size_t i) {
   // Records fill the blocks in order: a block and a slot array are freed
   // with the last record they hold.
-  const std::uint32_t block = At(i).block;
-  const bool lastInBlock = i + 1 == count_ || At(i + 1).block != block;
+  const std::uint32_t block = At(i).blockAndFlags >> kFlagBits;
+  const bool lastInBlock = i + 1 == count_ || At(i + 1).blockAndFlags >> kFlagBits != block;
   const bool lastInSlot = i + 1 == count_ || ((i + 1) & (kSlotSize - 1)) == 0;
   if (lastInBlock) {
     if (block + 1 == blocks_.size()) {
       free_ = nullptr;
       freeUnits_ = 0;
+      lastDate_ = nullptr;
     }
     blocks_[block].reset();
   }
@@ -123,4 +139,6 @@ void TLogDataList::Clear() {
   free_ = nullptr;
   freeUnits_ = 0;
   count_ = 0;
+  lastDate_ = nullptr;
+  lastDateUnits_ = 0;
 }

@@ -3,7 +3,9 @@
 //
 // Records are stored compactly: their numbers in fixed-size slots, their six
 // texts one after the other in large text blocks, so a result of millions of
-// rows costs little more than its text and is freed in a few steps.
+// rows costs little more than its text and is freed in a few steps. A date
+// equal to the one of the record before is not stored again: log lines come
+// in time order, and many share their second.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,9 +34,14 @@ class TLogDataList {
     std::int32_t nCount;
     const char16_t* texts;  // sMapName, sObjectName, sItemName, s11, sActObjectName, sDate
     std::uint32_t lengths[kTextCount];
-    std::uint32_t block;  // index of the text block holding the texts
-    bool boPalyObject;
+    // With kSharedDate, sDate is the earlier copy this many units from texts
+    // (in the same block); otherwise it follows the other texts.
+    std::int32_t dateOffset;
+    std::uint32_t blockAndFlags;  // index of the text block << 2 | the flags below
   };
+  static constexpr std::uint32_t kPalyObject = 1;
+  static constexpr std::uint32_t kSharedDate = 2;
+  static constexpr int kFlagBits = 2;
   static constexpr std::size_t kSlotShift = 12;  // 4096 records per slot array
   static constexpr std::size_t kSlotSize = std::size_t{1} << kSlotShift;
 
@@ -48,6 +55,9 @@ class TLogDataList {
   char16_t* free_ = nullptr;  // unused tail of the last text block
   std::size_t freeUnits_ = 0;
   std::size_t count_ = 0;
+  // The date of the last record added, in the last text block.
+  const char16_t* lastDate_ = nullptr;
+  std::size_t lastDateUnits_ = 0;
 };
 
 inline TLogDataView TLogDataList::View(std::size_t i) const {
@@ -57,15 +67,17 @@ inline TLogDataView TLogDataList::View(std::size_t i) const {
   std::u16string_view* const fields[kTextCount] = {&view.sMapName,  &view.sObjectName,
                                                    &view.sItemName, &view.s11,
                                                    &view.sActObjectName, &view.sDate};
-  for (int f = 0; f < kTextCount; ++f) {
+  for (int f = 0; f < kTextCount - 1; ++f) {
     *fields[f] = std::u16string_view(text, r.lengths[f]);
     text += r.lengths[f];
   }
+  if (r.blockAndFlags & kSharedDate) text = r.texts + r.dateOffset;
+  view.sDate = std::u16string_view(text, r.lengths[kTextCount - 1]);
   view.nAct = r.nAct;
   view.nX = r.nX;
   view.nY = r.nY;
   view.nCount = r.nCount;
-  view.boPalyObject = r.boPalyObject;
+  view.boPalyObject = (r.blockAndFlags & kPalyObject) != 0;
   return view;
 }
 

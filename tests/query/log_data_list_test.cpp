@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +72,32 @@ TEST(LogDataList, ViewsStayValidWhileRecordsAreAdded) {
   const TLogDataView first = list.View(0);
   for (int i = 0; i < 100'000; ++i) list.Add(Numbered(i));
   ExpectSame(first, Numbered(4));
+}
+
+// Runs of equal dates, empty dates and records too large for the rest of a
+// block: each record reads back its own date, also while the records before
+// it are disposed of (the sanitizer build sees a date left in a freed block).
+TEST(LogDataList, EqualDatesOfConsecutiveRecords) {
+  std::vector<TLogData> records;
+  const std::u16string dates[] = {u"2024-03-01 00:00:00", u"2024-03-01 00:00:01", u"", u"x"};
+  for (int i = 0; i < 20'000; ++i) {
+    TLogData rec = Numbered(i);
+    rec.sDate = dates[(i / 7) % 4];
+    if (i % 5000 == 4999) rec.sItemName.assign(1'500'000, u'y');  // starts a new block
+    records.push_back(rec);
+  }
+  TLogDataList list;
+  for (const TLogData& rec : records) list.Add(rec);
+  for (std::size_t i = 0; i < records.size(); ++i) ExpectSame(list.View(i), records[i]);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    list.Dispose(i);
+    if (i % 1000 == 999) {
+      for (std::size_t k = i + 1; k < records.size(); k += 97) ExpectSame(list.View(k), records[k]);
+    }
+  }
+  list.Clear();
+  list.Add(records[1]);  // nothing of the old blocks is shared after Clear
+  ExpectSame(list.View(0), records[1]);
 }
 
 }  // namespace
