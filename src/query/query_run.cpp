@@ -1,6 +1,5 @@
 #include "query/query_run.h"
 
-#include <algorithm>
 #include <climits>
 #include <memory>
 #include <optional>
