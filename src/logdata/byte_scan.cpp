@@ -16,9 +16,12 @@ namespace {
 
 namespace generic {
 
+// Matches are kept as bit masks from the start.
 inline char Splat(char c) { return c; }
+inline const char* Load(const char* p) { return p; }
+inline std::uint64_t Mask(std::uint64_t matches) { return matches; }
 
-inline std::uint64_t EqualMask64(const char* p, char c) {
+inline std::uint64_t Equal(const char* p, char c) {
   std::uint64_t mask = 0;
   for (int k = 0; k < 4; ++k) {
     mask |= static_cast<std::uint64_t>(bytemask::EqualTo(p + 16 * k, c)) << (16 * k);
@@ -43,13 +46,35 @@ inline int BitCount(std::uint64_t m) {
 #pragma GCC target("avx2,popcnt,bmi")
 namespace avx2 {
 
+// 64 bytes, or the byte-wise matches over them, in two registers; combined
+// matches become one bit mask at the end.
+struct TBlock {
+  __m256i low;
+  __m256i high;
+};
+
 inline __m256i Splat(char c) { return _mm256_set1_epi8(c); }
 
-inline std::uint64_t EqualMask64(const char* p, __m256i value) {
-  const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-      _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), value)));
-  const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-      _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), value)));
+inline TBlock Load(const char* p) {
+  return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
+}
+
+inline TBlock Equal(const TBlock& block, __m256i value) {
+  return {_mm256_cmpeq_epi8(block.low, value), _mm256_cmpeq_epi8(block.high, value)};
+}
+
+inline TBlock operator&(const TBlock& a, const TBlock& b) {
+  return {_mm256_and_si256(a.low, b.low), _mm256_and_si256(a.high, b.high)};
+}
+
+inline TBlock operator|(const TBlock& a, const TBlock& b) {
+  return {_mm256_or_si256(a.low, b.low), _mm256_or_si256(a.high, b.high)};
+}
+
+inline std::uint64_t Mask(const TBlock& matches) {
+  const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(matches.low));
+  const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(matches.high));
   return low | static_cast<std::uint64_t>(high) << 32;
 }
 
