@@ -38,7 +38,8 @@ template <std::size_t chunk>
   std::memcpy(dst + bytes - chunk, tail, chunk);
 }
 
-[[gnu::always_inline]] inline void CopyUnits(char16_t* dstUnits, const char16_t* srcUnits, std::size_t n) {
+[[gnu::always_inline]] inline void CopyUnits(char16_t* dstUnits, const char16_t* srcUnits,
+                                             std::size_t n) {
   char* const dst = reinterpret_cast<char*>(dstUnits);
   const char* const src = reinterpret_cast<const char*>(srcUnits);
   const std::size_t bytes = n * sizeof(char16_t);

@@ -60,7 +60,8 @@ TEST(RowLineUtf8, SameBytesAsTheConvertedRowLine) {
     const std::size_t bound = RowLineUtf8Bound(view);
     auto buffer = std::make_unique<char[]>(bound);
     char* const end = WriteRowLineUtf8(view, buffer.get());
-    ASSERT_EQ(std::string(buffer.get(), static_cast<std::size_t>(end - buffer.get())), expected) << "record " << i;
+    const std::string written(buffer.get(), static_cast<std::size_t>(end - buffer.get()));
+    ASSERT_EQ(written, expected) << "record " << i;
 
     std::string appended = "kept";
     AppendRowLineUtf8(view, appended);
