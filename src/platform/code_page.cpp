@@ -115,17 +115,17 @@ UConverter* ThreadEncoder() {
   return cnv.get();
 }
 
-// Output buffer of one decode call: `out` is kept at least as long as the
-// fast path could need, and cut to the written length at the end (also when
-// the call ends by an exception).
-class DecodeSink {
+// Output of one decode call into a string: `out` is kept at least as long as
+// the fast path could need, and cut to the written length at the end (also
+// when the call ends by an exception).
+class StringSink {
  public:
-  DecodeSink(std::u16string& out, std::size_t inputLength) : out_(out), pos_(out.size()) {
+  StringSink(std::u16string& out, std::size_t inputLength) : out_(out), pos_(out.size()) {
     out_.resize(pos_ + inputLength);
   }
-  ~DecodeSink() { out_.resize(pos_); }
-  DecodeSink(const DecodeSink&) = delete;
-  DecodeSink& operator=(const DecodeSink&) = delete;
+  ~StringSink() { out_.resize(pos_); }
+  StringSink(const StringSink&) = delete;
+  StringSink& operator=(const StringSink&) = delete;
   char16_t* Reserve(std::size_t units) {
     if (out_.size() < pos_ + units) out_.resize(std::max(pos_ + units, out_.size() * 3 / 2));
     return out_.data() + pos_;
@@ -137,12 +137,33 @@ class DecodeSink {
   std::size_t pos_;
 };
 
+// Output of one decode call into a reusable buffer, which is never filled.
+class BufferSink {
+ public:
+  BufferSink(TDecodeBuffer& buffer, std::size_t inputLength)
+      : buffer_(buffer), data_(buffer.Reserve(0, inputLength)) {}
+  BufferSink(const BufferSink&) = delete;
+  BufferSink& operator=(const BufferSink&) = delete;
+  char16_t* Reserve(std::size_t units) {
+    if (buffer_.Capacity() - pos_ < units) data_ = buffer_.Reserve(pos_, pos_ + units);
+    return data_ + pos_;
+  }
+  void Commit(std::size_t units) { pos_ += units; }
+  std::u16string_view Text() const { return std::u16string_view(data_, pos_); }
+
+ private:
+  TDecodeBuffer& buffer_;
+  char16_t* data_;
+  std::size_t pos_ = 0;
+};
+
 // Feeds ICU the bytes from `pos` on, one at a time, until it holds nothing
 // back; at the end of the input it flushes. Since ICU's streaming result equals
 // its one-shot result, and the fast path only resumes where ICU is back in its
 // initial state, the whole equals one plain ICU conversion.
+template <typename Sink>
 std::size_t DecodeWithIcu(UConverter* cnv, const char* data, std::size_t pos, std::size_t end,
-                          DecodeSink& sink) {
+                          Sink& sink) {
   constexpr std::size_t kChunk = 32;
   do {
     const bool flush = pos + 1 >= end;
@@ -164,13 +185,12 @@ std::size_t DecodeWithIcu(UConverter* cnv, const char* data, std::size_t pos, st
   return pos;
 }
 
-}  // namespace
-
-void AppendFromAnsi(std::string_view bytes, std::u16string& out) {
+// Decodes `bytes` into a sink that has room for bytes.size() units already.
+template <typename Sink>
+void DecodeToSink(std::string_view bytes, Sink& sink) {
   const DecodeTable& table = GetDecodeTable();
   const char* const data = bytes.data();
   const std::size_t end = bytes.size();
-  DecodeSink sink(out, end);
   UConverter* icu = nullptr;
   std::size_t pos = 0;
   while (pos < end) {
@@ -220,6 +240,29 @@ void AppendFromAnsi(std::string_view bytes, std::u16string& out) {
       pos = DecodeWithIcu(icu, data, pos, end, sink);
     }
   }
+}
+
+}  // namespace
+
+void AppendFromAnsi(std::string_view bytes, std::u16string& out) {
+  StringSink sink(out, bytes.size());
+  DecodeToSink(bytes, sink);
+}
+
+char16_t* TDecodeBuffer::Reserve(std::size_t keep, std::size_t units) {
+  if (units <= capacity_) return data_.get();
+  const std::size_t capacity = std::max(units, capacity_ + capacity_ / 2);
+  auto data = std::make_unique_for_overwrite<char16_t[]>(capacity);
+  if (keep > 0) std::memcpy(data.get(), data_.get(), std::min(keep, capacity_) * sizeof(char16_t));
+  data_ = std::move(data);
+  capacity_ = capacity;
+  return data_.get();
+}
+
+std::u16string_view DecodeAnsiInto(std::string_view bytes, TDecodeBuffer& buffer) {
+  BufferSink sink(buffer, bytes.size());
+  DecodeToSink(bytes, sink);
+  return sink.Text();
 }
 
 std::u16string FromAnsi(std::string_view bytes) {

@@ -2,6 +2,8 @@
 // Conversion between the log files' code page 936 (ICU "windows-936-2000",
 // GBK) and UTF-16. Reading and export use the same converter.
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,23 @@ namespace platform {
 // replaced, never refused. Runs of ASCII bytes are widened without the converter.
 void AppendFromAnsi(std::string_view bytes, std::u16string& out);
 std::u16string FromAnsi(std::string_view bytes);
+
+// Storage for decoded text that is reused from call to call. It only grows,
+// and unlike a string it never fills the units it adds.
+class TDecodeBuffer {
+ public:
+  // Room for at least `units` units; the first `keep` units are kept.
+  char16_t* Reserve(std::size_t keep, std::size_t units);
+  std::size_t Capacity() const { return capacity_; }
+
+ private:
+  std::unique_ptr<char16_t[]> data_;
+  std::size_t capacity_ = 0;
+};
+
+// The UTF-16 form of `bytes`, as AppendFromAnsi gives it, decoded into
+// `buffer`; valid until the next use of the buffer.
+std::u16string_view DecodeAnsiInto(std::string_view bytes, TDecodeBuffer& buffer);
 
 // Code page 936 form of `text`; a character the code page lacks becomes "?".
 std::string ToAnsi(std::u16string_view text);

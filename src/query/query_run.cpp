@@ -39,7 +39,7 @@ struct TRunState {
   TSearchCondition cond2;
   TLogData work;
   std::unique_ptr<platform::FileContents> contents;  // the bytes of the file being read
-  std::u16string text;                               // the decoded line being parsed
+  platform::TDecodeBuffer text;                      // the decoded line being parsed
   std::unique_ptr<TFileList> files;  // the group detached from g_DirFileList
   bool tickTaken = false;
   std::optional<TLineFilter> filter;
@@ -134,9 +134,7 @@ void LineLoop(IWindowOps& window, TRunState& run) {
     lines.Next(raw);
     if (!markers.LineHoldsAll(raw.data() + raw.size())) continue;
     if (!filter.BytesCanMatch(TrimBytes(raw))) continue;
-    run.text.clear();
-    platform::AppendFromAnsi(raw, run.text);
-    const std::u16string_view line = TrimView(run.text);
+    const std::u16string_view line = TrimView(platform::DecodeAnsiInto(raw, run.text));
     if (!filter.TextCanMatch(line)) continue;
     ParseLogLine(line, run.work);
     if (AcceptLogData(run.work, run.cond1, run.cond2)) g_LogDataList.Add(run.work);

@@ -13,6 +13,8 @@ namespace {
 
 using platform::AppendFromAnsi;
 using platform::AppendToAnsi;
+using platform::DecodeAnsiInto;
+using platform::TDecodeBuffer;
 using platform::FromAnsi;
 using platform::ToAnsi;
 
@@ -44,12 +46,16 @@ std::string Hex(std::string_view bytes) {
 }
 
 TEST(CodePageDecode, EveryOneAndTwoByteStringMatchesIcu) {
+  TDecodeBuffer buffer;
   for (int a = 0; a < 256; ++a) {
     const std::string one(1, static_cast<char>(a));
     ASSERT_EQ(FromAnsi(one), IcuDecode(one)) << Hex(one);
+    ASSERT_EQ(DecodeAnsiInto(one, buffer), IcuDecode(one)) << Hex(one);
     for (int b = 0; b < 256; ++b) {
       const std::string two = {static_cast<char>(a), static_cast<char>(b)};
-      ASSERT_EQ(FromAnsi(two), IcuDecode(two)) << Hex(two);
+      const std::u16string expected = IcuDecode(two);
+      ASSERT_EQ(FromAnsi(two), expected) << Hex(two);
+      ASSERT_EQ(DecodeAnsiInto(two, buffer), expected) << Hex(two);
     }
   }
 }
@@ -89,9 +95,14 @@ std::string RandomBytes(std::mt19937& rng) {
 
 TEST(CodePageDecode, RandomStringsMatchIcu) {
   std::mt19937 rng(936);
+  // One buffer for all strings: what an earlier, longer string left in it
+  // must never show.
+  TDecodeBuffer buffer;
   for (int i = 0; i < 100000; ++i) {
     const std::string bytes = RandomBytes(rng);
-    ASSERT_EQ(FromAnsi(bytes), IcuDecode(bytes)) << Hex(bytes);
+    const std::u16string expected = IcuDecode(bytes);
+    ASSERT_EQ(FromAnsi(bytes), expected) << Hex(bytes);
+    ASSERT_EQ(DecodeAnsiInto(bytes, buffer), expected) << Hex(bytes);
   }
 }
 
@@ -101,9 +112,12 @@ TEST(CodePageDecode, RandomStringsMatchIcuOnOtherThreads) {
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([t, &mismatches] {
       std::mt19937 rng(100 + t);
+      TDecodeBuffer buffer;
       for (int i = 0; i < 5000; ++i) {
         const std::string bytes = RandomBytes(rng);
-        if (FromAnsi(bytes) != IcuDecode(bytes)) ++mismatches[t];
+        const std::u16string expected = IcuDecode(bytes);
+        if (FromAnsi(bytes) != expected) ++mismatches[t];
+        if (DecodeAnsiInto(bytes, buffer) != expected) ++mismatches[t];
       }
     });
   }
@@ -117,6 +131,37 @@ TEST(CodePageDecode, AppendsAfterExistingText) {
   EXPECT_EQ(text, u"前缀" + IcuDecode("\xB1\xC8-\x81"));
   AppendFromAnsi("", text);
   EXPECT_EQ(text, u"前缀" + IcuDecode("\xB1\xC8-\x81"));
+}
+
+TEST(CodePageDecode, BufferGrowsAcrossCallsAndInsideOne) {
+  // Lengths that grow past the buffer's capacity between calls, shrink to
+  // nothing and grow again, over a cycle of bytes that takes the ICU path
+  // every few bytes (0x81 before "0" is a lead byte before a bad trail byte).
+  TDecodeBuffer buffer;
+  EXPECT_TRUE(DecodeAnsiInto("", buffer).empty());
+  const std::string cycle = "\xB1\xC8" "a\x80\x81" "0z";
+  for (const std::size_t n : {1u, 7u, 300u, 0u, 5000u, 3u, 70000u, 2u}) {
+    std::string bytes;
+    for (std::size_t i = 0; i < n; ++i) bytes += cycle[i % cycle.size()];
+    ASSERT_EQ(DecodeAnsiInto(bytes, buffer), IcuDecode(bytes)) << n;
+  }
+  // Bytes that ICU turns into one unit each to the very end: the buffer,
+  // sized for the input, grows in the middle of the call.
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) bytes += "\x81" "0";
+  TDecodeBuffer fresh;
+  ASSERT_EQ(DecodeAnsiInto(bytes, fresh), IcuDecode(bytes));
+  EXPECT_GT(fresh.Capacity(), bytes.size());
+}
+
+TEST(CodePageDecode, BufferReserveKeepsTheUnitsAskedFor) {
+  TDecodeBuffer buffer;
+  char16_t* data = buffer.Reserve(0, 4);
+  std::u16string_view(u"abcd").copy(data, 4);
+  EXPECT_EQ(buffer.Reserve(4, 3), data);  // enough room already
+  data = buffer.Reserve(3, 1000);
+  EXPECT_GE(buffer.Capacity(), 1000u);
+  EXPECT_EQ(std::u16string_view(data, 3), u"abc");
 }
 
 struct KnownText {
