@@ -6,8 +6,34 @@
 
 namespace {
 
-bool PassesActionTest(const TLogData& rec) {
+template <typename Record>
+bool PassesActionTest(const Record& rec) {
   return g_CmdList[0].Check || IsActChecked(rec.nAct);
+}
+
+template <typename Record>
+bool MatchPrepared(const TSearchCondition& cond, const Record& rec) {
+  if (cond.kind <= 0 || cond.text.empty()) return true;
+  switch (cond.kind) {
+    case ckCharName:
+    case ckObjectName:
+      return ContainsUpperText(rec.sObjectName, cond.upperText) ||
+             ContainsUpperText(rec.sActObjectName, cond.upperText);
+    case ckItemName:
+      return ContainsUpperText(rec.sItemName, cond.upperText);
+    case ckItemId:
+      return rec.nCount == cond.itemId;
+    case ckMapName:
+      return ContainsUpperText(rec.sMapName, cond.upperText);
+    default:
+      return true;
+  }
+}
+
+template <typename Record>
+bool AcceptPrepared(const Record& rec, const TSearchCondition& cond1,
+                    const TSearchCondition& cond2) {
+  return PassesActionTest(rec) && MatchPrepared(cond1, rec) && MatchPrepared(cond2, rec);
 }
 
 }  // namespace
@@ -45,24 +71,19 @@ TSearchCondition PrepareCondition(TCondKind kind, std::u16string_view text) {
 }
 
 bool MatchCondition(const TSearchCondition& cond, const TLogData& rec) {
-  if (cond.kind <= 0 || cond.text.empty()) return true;
-  switch (cond.kind) {
-    case ckCharName:
-    case ckObjectName:
-      return ContainsUpperText(rec.sObjectName, cond.upperText) ||
-             ContainsUpperText(rec.sActObjectName, cond.upperText);
-    case ckItemName:
-      return ContainsUpperText(rec.sItemName, cond.upperText);
-    case ckItemId:
-      return rec.nCount == cond.itemId;
-    case ckMapName:
-      return ContainsUpperText(rec.sMapName, cond.upperText);
-    default:
-      return true;
-  }
+  return MatchPrepared(cond, rec);
 }
 
 bool AcceptLogData(const TLogData& rec, const TSearchCondition& cond1,
                    const TSearchCondition& cond2) {
-  return PassesActionTest(rec) && MatchCondition(cond1, rec) && MatchCondition(cond2, rec);
+  return AcceptPrepared(rec, cond1, cond2);
+}
+
+bool MatchCondition(const TSearchCondition& cond, const TLogDataView& rec) {
+  return MatchPrepared(cond, rec);
+}
+
+bool AcceptLogData(const TLogDataView& rec, const TSearchCondition& cond1,
+                   const TSearchCondition& cond2) {
+  return AcceptPrepared(rec, cond1, cond2);
 }

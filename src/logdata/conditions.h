@@ -33,3 +33,7 @@ TSearchCondition PrepareCondition(TCondKind kind, std::u16string_view text);
 bool MatchCondition(const TSearchCondition& cond, const TLogData& rec);
 bool AcceptLogData(const TLogData& rec, const TSearchCondition& cond1,
                    const TSearchCondition& cond2);
+// The same tests on a record whose texts live elsewhere.
+bool MatchCondition(const TSearchCondition& cond, const TLogDataView& rec);
+bool AcceptLogData(const TLogDataView& rec, const TSearchCondition& cond1,
+                   const TSearchCondition& cond2);

@@ -111,6 +111,8 @@ void Reset(TLogData& rec) {
   rec.sDate.clear();
 }
 
+void Reset(TLogDataView& rec) { rec = TLogDataView{}; }
+
 // One field of a line: [begin, end) up to the next TAB or the line's end; its
 // text ends before its first U+0000.
 struct TField {
@@ -200,11 +202,16 @@ std::int32_t FieldToInt(const TField& field, std::int32_t def) {
 void AssignText(std::u16string& text, std::u16string_view value) {
   text.append(value.data(), value.size());
 }
-void AssignText(std::u16string& text, const TField& field) { AssignText(text, field.Text()); }
+void AssignText(std::u16string_view& text, std::u16string_view value) { text = value; }
+template <typename Text>
+void AssignText(Text& text, const TField& field) {
+  AssignText(text, field.Text());
+}
 
 // The parse of a line without U+0000 whose TABs are known: fields 3 to 12 are
 // taken up to the first empty one or the end of the line.
-[[gnu::flatten]] void ParseFields(std::u16string_view line, const TTabs& tabs, TLogData& rec) {
+template <typename Record>
+[[gnu::flatten]] void ParseFields(std::u16string_view line, const TTabs& tabs, Record& rec) {
   if (tabs.count < 3) return;  // the line ends before field 3
   std::size_t starts[kMaxTabs];  // only those of the fields reached are set
   std::size_t lengths[kMaxTabs];
@@ -241,7 +248,8 @@ void AssignText(std::u16string& text, const TField& field) { AssignText(text, fi
 }
 
 // The parse of any line, one field after the other.
-void ParseFieldByField(std::u16string_view line, TLogData& rec) {
+template <typename Record>
+void ParseFieldByField(std::u16string_view line, Record& rec) {
   const char16_t* p = line.data();
   const char16_t* const end = p + line.size();
   // Fields 0 to 2 are not read and may be empty.
@@ -278,6 +286,19 @@ void ParseFieldByField(std::u16string_view line, TLogData& rec) {
   }
 }
 
+template <typename Record>
+void ParseLineInto(std::u16string_view line, Record& rec) {
+  Reset(rec);
+  // Nothing below can set the flag, so one test stands for one per field.
+  if (g_boStopQuery) return;
+  TTabs tabs;
+  if (FindTabs(line, tabs)) {
+    ParseFields(line, tabs, rec);
+  } else {
+    ParseFieldByField(line, rec);
+  }
+}
+
 }  // namespace
 
 TLogDataView ViewOf(const TLogData& rec) {
@@ -296,14 +317,6 @@ TLogDataView ViewOf(const TLogData& rec) {
   return view;
 }
 
-void ParseLogLine(std::u16string_view line, TLogData& rec) {
-  Reset(rec);
-  // Nothing below can set the flag, so one test stands for one per field.
-  if (g_boStopQuery) return;
-  TTabs tabs;
-  if (FindTabs(line, tabs)) {
-    ParseFields(line, tabs, rec);
-  } else {
-    ParseFieldByField(line, rec);
-  }
-}
+void ParseLogLine(std::u16string_view line, TLogData& rec) { ParseLineInto(line, rec); }
+
+void ParseLogLine(std::u16string_view line, TLogDataView& rec) { ParseLineInto(line, rec); }

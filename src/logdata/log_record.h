@@ -42,3 +42,6 @@ TLogDataView ViewOf(const TLogData& rec);
 // on, on a negative or non-numeric field 3, and when g_boStopQuery is set.
 // String capacity is reused: no allocation once the texts have grown.
 void ParseLogLine(std::u16string_view line, TLogData& rec);
+// The same parse, with the record's texts left in `line`: they are valid as
+// long as the line is.
+void ParseLogLine(std::u16string_view line, TLogDataView& rec);

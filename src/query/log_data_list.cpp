@@ -60,15 +60,17 @@ template <std::size_t chunk>
 
 }  // namespace
 
-void TLogDataList::Add(const TLogData& rec) {
-  const std::u16string* const texts[kTextCount] = {&rec.sMapName, &rec.sObjectName,
-                                                   &rec.sItemName, &rec.s11,
-                                                   &rec.sActObjectName, &rec.sDate};
+void TLogDataList::Add(const TLogData& rec) { Add(ViewOf(rec)); }
+
+void TLogDataList::Add(const TLogDataView& rec) {
+  const std::u16string_view texts[kTextCount] = {rec.sMapName, rec.sObjectName,
+                                                 rec.sItemName, rec.s11,
+                                                 rec.sActObjectName, rec.sDate};
   std::size_t units = 0;
   bool tooLong = false;
-  for (const std::u16string* text : texts) {
-    tooLong |= text->size() > std::numeric_limits<std::uint32_t>::max();
-    units += text->size();
+  for (const std::u16string_view text : texts) {
+    tooLong |= text.size() > std::numeric_limits<std::uint32_t>::max();
+    units += text.size();
   }
   if (tooLong) throw std::length_error("log record text too long");
   if ((count_ & (kSlotSize - 1)) == 0 && (count_ >> kSlotShift) == slots_.size()) {
@@ -76,7 +78,7 @@ void TLogDataList::Add(const TLogData& rec) {
   }
   // The date is shared with the record before when it is equal and the other
   // texts still fit into the block that holds it.
-  const std::u16string& date = rec.sDate;
+  const std::u16string_view date = rec.sDate;
   const std::size_t otherUnits = units - date.size();
   const bool shareDate = lastDate_ != nullptr && !date.empty() && otherUnits <= freeUnits_ &&
                          free_ - lastDate_ <= std::numeric_limits<std::int32_t>::max() &&
@@ -94,8 +96,8 @@ void TLogDataList::Add(const TLogData& rec) {
   // One copy per text, each at its own place in the code: the lengths of a
   // text are alike from record to record, so each copy's branches predict well.
   auto copy = [&](int f) {
-    const std::size_t n = texts[f]->size();
-    CopyUnits(space, texts[f]->data(), n);
+    const std::size_t n = texts[f].size();
+    CopyUnits(space, texts[f].data(), n);
     space += n;
     stored.lengths[f] = static_cast<std::uint32_t>(n);
   };

@@ -19,6 +19,7 @@ class TLogDataList {
   std::size_t Count() const { return count_; }
   // Appends a copy of `rec`.
   void Add(const TLogData& rec);
+  void Add(const TLogDataView& rec);
   // Record i, valid until the list is disposed of or cleared.
   TLogDataView View(std::size_t i) const;
   // Frees record i's memory; the list must be emptied with Clear afterwards.

@@ -37,7 +37,7 @@ struct TRunState {
   platform::NativePath baseDir;
   TSearchCondition cond1;
   TSearchCondition cond2;
-  TLogData work;
+  TLogDataView work;  // the parsed line; its texts are in `text`
   std::unique_ptr<platform::FileContents> contents;  // the bytes of the file being read
   platform::TDecodeBuffer text;                      // the decoded line being parsed
   std::unique_ptr<TFileList> files;  // the group detached from g_DirFileList

@@ -92,6 +92,7 @@ TEST_F(ConditionsTest, MatchConditionPlainAndPrepared) {
                  ::testing::PrintToString(std::u16string(c.text)));
     EXPECT_EQ(MatchCondition(c.kind, c.text, c.rec), c.match);
     EXPECT_EQ(MatchCondition(PrepareCondition(c.kind, c.text), c.rec), c.match);
+    EXPECT_EQ(MatchCondition(PrepareCondition(c.kind, c.text), ViewOf(c.rec)), c.match);
   }
 }
 
@@ -183,8 +184,11 @@ TEST_F(AcceptLogDataTest, PreparedFormAgreesOnEveryCombination) {
     for (const MatchCase& c : MatchCases()) {
       for (const auto& [k1, t1] : conds) {
         for (const auto& [k2, t2] : conds) {
-          EXPECT_EQ(AcceptLogData(c.rec, k1, t1, k2, t2),
-                    AcceptLogData(c.rec, PrepareCondition(k1, t1), PrepareCondition(k2, t2)));
+          const bool expected = AcceptLogData(c.rec, k1, t1, k2, t2);
+          const TSearchCondition cond1 = PrepareCondition(k1, t1);
+          const TSearchCondition cond2 = PrepareCondition(k2, t2);
+          EXPECT_EQ(AcceptLogData(c.rec, cond1, cond2), expected);
+          EXPECT_EQ(AcceptLogData(ViewOf(c.rec), cond1, cond2), expected);
         }
       }
     }

@@ -55,6 +55,23 @@ TLogData ReferenceParse(std::u16string_view line) {
   return rec;
 }
 
+// The record a view holds, for the comparisons.
+TLogData Owned(const TLogDataView& view) {
+  TLogData rec;
+  rec.nAct = view.nAct;
+  rec.sMapName = view.sMapName;
+  rec.nX = view.nX;
+  rec.nY = view.nY;
+  rec.sObjectName = view.sObjectName;
+  rec.sItemName = view.sItemName;
+  rec.s11 = view.s11;
+  rec.nCount = view.nCount;
+  rec.boPalyObject = view.boPalyObject;
+  rec.sActObjectName = view.sActObjectName;
+  rec.sDate = view.sDate;
+  return rec;
+}
+
 // Field texts drawn so that numbers at and beyond the 32-bit edges, signs,
 // hex forms, NULs and control units all occur.
 std::u16string RandomField(std::mt19937& rng) {
@@ -74,6 +91,7 @@ TEST(ParseLogLineRandom, AgreesWithAFieldByFieldReading) {
   ResetLogDataGlobals();
   std::mt19937 rng(20240301);
   TLogData rec;
+  TLogDataView view;
   for (int i = 0; i < 200000; ++i) {
     // Mostly lines whose fields 3 to 12 are present; some short, some long.
     const int fields = static_cast<int>(rng() % 3 == 0 ? rng() % 20 : 13 + rng() % 3);
@@ -90,12 +108,15 @@ TEST(ParseLogLineRandom, AgreesWithAFieldByFieldReading) {
     ParseLogLine(line, rec);
     const TLogData expected = ReferenceParse(line);
     ASSERT_TRUE(SameRecord(rec, expected)) << "line " << i << " of " << line.size() << " units";
+    ParseLogLine(line, view);
+    ASSERT_TRUE(SameRecord(Owned(view), expected)) << "view, line " << i;
   }
 }
 
 TEST(ParseLogLineRandom, FieldsAtEveryBlockBoundary) {
   ResetLogDataGlobals();
   TLogData rec;
+  TLogDataView view;
   // Field 3 to 12 texts of every length from 1 to 40, so that the TABs fall on
   // every offset of a scan block, with a NUL at every place of field 12 and after it.
   for (std::size_t width = 1; width <= 40; ++width) {
@@ -106,11 +127,15 @@ TEST(ParseLogLineRandom, FieldsAtEveryBlockBoundary) {
       for (std::size_t k = 0; k < extra; ++k) withTail += u"\t";
       ParseLogLine(withTail, rec);
       ASSERT_TRUE(SameRecord(rec, ReferenceParse(withTail))) << width << " " << extra;
+      ParseLogLine(withTail, view);
+      ASSERT_TRUE(SameRecord(Owned(view), ReferenceParse(withTail))) << width << " " << extra;
       for (std::size_t nul = withTail.size() - width; nul <= withTail.size(); ++nul) {
         std::u16string withNul = withTail;
         withNul.insert(nul, 1, u'\0');
         ParseLogLine(withNul, rec);
         ASSERT_TRUE(SameRecord(rec, ReferenceParse(withNul))) << width << " NUL at " << nul;
+        ParseLogLine(withNul, view);
+        ASSERT_TRUE(SameRecord(Owned(view), ReferenceParse(withNul))) << width << " NUL at " << nul;
       }
     }
   }

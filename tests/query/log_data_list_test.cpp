@@ -87,7 +87,14 @@ TEST(LogDataList, EqualDatesOfConsecutiveRecords) {
     records.push_back(rec);
   }
   TLogDataList list;
-  for (const TLogData& rec : records) list.Add(rec);
+  // Owned records and views of them, in turn: the date of one may be shared with the other.
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i % 2 == 0) {
+      list.Add(records[i]);
+    } else {
+      list.Add(ViewOf(records[i]));
+    }
+  }
   for (std::size_t i = 0; i < records.size(); ++i) ExpectSame(list.View(i), records[i]);
   for (std::size_t i = 0; i < records.size(); ++i) {
     list.Dispose(i);
