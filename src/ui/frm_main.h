@@ -146,9 +146,13 @@ class TFrmMain : public QMainWindow, public IWindowOps {
   void CloseIfPending();
   // Copies field `column` of the remembered row to the clipboard.
   void CopyRememberedField(int column);
-  // Calls `visit` for each row (each selected row with `selectedOnly`), in
-  // row order, pumping before every 100th row. Reads no row of a result that
-  // replaced the current one inside a pump.
+  // Calls `visit` with each run [first, end) of rows (of selected rows with
+  // `selectedOnly`), in row order, pumping before every 100th row; a run never
+  // spans a pump. Returns false when a query replaced the rows inside a pump;
+  // the walk ends there, passing no row of the new result.
+  bool VisitRowRuns(bool selectedOnly,
+                    const std::function<void(std::size_t first, std::size_t end)>& visit);
+  // Calls `visit` for each row of VisitRowRuns, reading it before the next pump.
   void VisitRows(bool selectedOnly, const std::function<void(const TLogDataView&)>& visit);
   void ExportRows(bool selectedOnly);
 

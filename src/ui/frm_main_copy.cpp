@@ -2,10 +2,13 @@
 
 #include <QItemSelection>
 #include <QItemSelectionModel>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/native_path.h"
+#include "query/export_writer.h"
 #include "query/log_data_list.h"
 #include "query/query_run.h"
 #include "query/row_text.h"
@@ -40,28 +43,45 @@ void TFrmMain::PopupMenu_COPYMAKEINDEXClick() { CopyRememberedField(kItemIdColum
 
 void TFrmMain::PopupMenu_COPYOBJCHARNAMEClick() { CopyRememberedField(kObjectNameColumn); }
 
-void TFrmMain::VisitRows(bool selectedOnly, const std::function<void(const TLogDataView&)>& visit) {
+bool TFrmMain::VisitRowRuns(bool selectedOnly,
+                            const std::function<void(std::size_t, std::size_t)>& visit) {
   const std::size_t rows = model_->RowCount();
   const std::uint64_t result = resultGeneration_;
   TSelectedRows selected;
   std::uint64_t selectionSeen = selectionGeneration_ - 1;
-  for (std::size_t i = 0; i < rows; ++i) {
-    if (i % kRowsPerPump == 0) {
-      Pump();
-      // A query started inside the pump replaced (or is replacing) the rows.
-      if (resultGeneration_ != result || QueryRunActive()) return;
+  for (std::size_t block = 0; block < rows; block += kRowsPerPump) {
+    Pump();
+    // A query started inside the pump replaced (or is replacing) the rows.
+    if (resultGeneration_ != result || QueryRunActive()) return false;
+    const std::size_t end = std::min({rows, block + kRowsPerPump, g_LogDataList.Count()});
+    if (end <= block) break;
+    if (!selectedOnly) {
+      visit(block, end);
+      continue;
     }
-    if (i >= g_LogDataList.Count()) return;
-    if (selectedOnly) {
-      // The selection can change only inside a pump.
-      if (selectionSeen != selectionGeneration_) {
-        selected = TSelectedRows(ListView->selectionModel()->selection());
-        selectionSeen = selectionGeneration_;
+    // The selection can change only inside a pump.
+    if (selectionSeen != selectionGeneration_) {
+      selected = TSelectedRows(ListView->selectionModel()->selection());
+      selectionSeen = selectionGeneration_;
+    }
+    std::size_t first = end;  // start of the run being built, or none
+    for (std::size_t i = block; i < end; ++i) {
+      if (selected.Contains(static_cast<int>(i))) {
+        if (first == end) first = i;
+      } else if (first != end) {
+        visit(first, i);
+        first = end;
       }
-      if (!selected.Contains(static_cast<int>(i))) continue;
     }
-    visit(g_LogDataList.View(i));
+    if (first != end) visit(first, end);
   }
+  return true;
+}
+
+void TFrmMain::VisitRows(bool selectedOnly, const std::function<void(const TLogDataView&)>& visit) {
+  VisitRowRuns(selectedOnly, [&visit](std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) visit(g_LogDataList.View(i));
+  });
 }
 
 void TFrmMain::PopupMenu_COPYClick() {
@@ -83,13 +103,35 @@ void TFrmMain::PopupMenu_SELECTALLClick() {
 }
 
 void TFrmMain::ExportRows(bool selectedOnly) {
-  std::vector<std::u16string> lines;
-  VisitRows(selectedOnly, [&lines](const TLogDataView& rec) { lines.push_back(RowLine(rec)); });
+  // The rows are fixed now but read only when the file is written: kept as
+  // runs of row numbers, one run for all rows or a select-all.
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  const std::uint64_t result = resultGeneration_;
+  const bool complete = VisitRowRuns(selectedOnly, [&runs](std::size_t first, std::size_t end) {
+    if (!runs.empty() && runs.back().second == first) {
+      runs.back().second = end;
+    } else {
+      runs.emplace_back(first, end);
+    }
+  });
   const std::optional<QString> chosen =
       ui_.ChooseSaveFile(this, SaveDialog.Filter, SaveDialog.FileName);
   if (!chosen) return;
   SaveDialog.FileName = *chosen;
-  WriteExportFile(platform::TextToPath(ToU16String(*chosen)), lines);
+  TExportWriter writer(platform::TextToPath(ToU16String(*chosen)));
+  // A query that replaced the result while its rows were collected (inside a
+  // pump) freed the records they name, and the rows now listed are not those
+  // the command was chosen for: the file is then written without a line, as
+  // an export during a query is. The modal dialog lets no query start, but the
+  // write checks the result again all the same.
+  if (complete && resultGeneration_ == result && !QueryRunActive()) {
+    for (const auto& [first, end] : runs) {
+      for (std::size_t i = first; i < end && i < g_LogDataList.Count(); ++i) {
+        writer.AddRow(g_LogDataList.View(i));
+      }
+    }
+  }
+  writer.Finish();
 }
 
 void TFrmMain::N1Click() { ExportRows(true); }
