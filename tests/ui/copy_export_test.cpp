@@ -2,9 +2,11 @@
 
 #include <QDateEdit>
 #include <QFile>
+#include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -138,15 +140,19 @@ class TestCopyExport : public QObject {
     QCOMPARE(ReadBytes(all), expected);
     QVERIFY(expected.find("?") != std::string::npos);  // the character GBK lacks
 
-    // Selected rows only, into a name without extension, replacing what is there.
+    // Selected rows only, from three ranges selected out of order, into a name
+    // without extension, replacing what is there.
     const std::string selected = dir.Write("picked", "old contents that must go");
-    window_->ListView->selectionModel()->select(
-        window_->ResultModel()->index(2, 0),
-        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    for (int row : {3, 0, 2}) {
+      window_->ListView->selectionModel()->select(
+          window_->ResultModel()->index(row, 0),
+          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     ui_->saveAnswer = QString::fromStdString(selected);
     window_->N1->trigger();
     QCOMPARE(ui_->saveInitialName, QString::fromStdString(all));  // the last confirmed name
-    QCOMPARE(ReadBytes(selected), platform::ToAnsi(kLine2) + "\r\n");
+    QCOMPARE(ReadBytes(selected), platform::ToAnsi(kLine0) + "\r\n" + platform::ToAnsi(kLine2) +
+                                      "\r\n" + platform::ToAnsi(kLine3) + "\r\n");
     QVERIFY(!std::filesystem::exists(selected + ".txt"));
   }
 
@@ -186,11 +192,19 @@ class TestCopyExport : public QObject {
     QTimer::singleShot(0, window_->N2, &QAction::trigger);
     QTRY_COMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains(QStringLiteral("out.txt")), qPrintable(errors[0]));
+    // A file that is created but cannot be written.
+    if (std::filesystem::exists("/dev/full")) {
+      ui_->saveAnswer = QStringLiteral("/dev/full");
+      QTimer::singleShot(0, window_->N2, &QAction::trigger);
+      QTRY_COMPARE(errors.size(), 2);
+      QVERIFY2(errors[1].contains(QStringLiteral("/dev/full")), qPrintable(errors[1]));
+    }
     // The loop goes on: the window still works afterwards.
+    const qsizetype errorCount = errors.size();
     ui_->saveAnswer = QString::fromStdString(dir / "out.txt");
     QTimer::singleShot(0, window_->N2, &QAction::trigger);
     QTRY_VERIFY(std::filesystem::exists(dir / "out.txt"));
-    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.size(), errorCount);
   }
 
   void CopyPumpsEveryHundredRows() {
@@ -239,6 +253,115 @@ class TestCopyExport : public QObject {
     const QStringList lines = ui_->clipboard.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 100);  // the rows read before the query replaced them
     for (const QString& line : lines) QVERIFY(line.contains(QStringLiteral("旧人")));
+  }
+
+  // Many rows: the file spans many pumps and many converted blocks.
+  void LargeExport() {
+    constexpr int kRows = 250000;
+    for (int i = 0; i < kRows; ++i) g_LogDataList.Add(MakeRecord(4, u"孙七", u"铁剑", i));
+    window_->SetResultCount(g_LogDataList.Count());
+    const auto line = [](int row) {
+      return QStringLiteral("捡取物品\t3\t330\t266\t孙七\t铁剑\t%1\t\t2024-03-01 10:00:00").arg(row);
+    };
+    const auto expectedFile = [&](const std::function<bool(int)>& exported) {
+      std::string bytes;
+      for (int i = 0; i < kRows; ++i) {
+        if (exported(i)) bytes += platform::ToAnsi(line(i).toStdU16String()) + "\r\n";
+      }
+      return bytes;
+    };
+    TempDir dir;
+
+    // A record added while the dialog is open is not one of the rows.
+    ui_->onSaveDialog = [] { g_LogDataList.Add(MakeRecord(4, u"孙七", u"铁剑", kRows)); };
+    ui_->saveAnswer = QString::fromStdString(dir / "all.txt");
+    window_->N2->trigger();
+    const std::string all = ReadBytes(dir / "all.txt");
+    const QStringList lines = ToQ(platform::FromAnsi(all)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), kRows + 1);  // the last line ends with CR LF too
+    QCOMPARE(lines.front(), line(0));
+    QCOMPARE(lines[kRows - 1], line(kRows - 1));
+    QCOMPARE(lines.back(), QString());
+    QVERIFY(all == expectedFile([](int) { return true; }));
+
+    // Three ranges, one of them across many pumps, and a row selected inside
+    // a pump before its turn. What changes while the dialog is open is not
+    // exported: the rows are those fixed before it.
+    QItemSelection ranges;
+    const auto addRange = [&](int top, int bottom) {
+      const TResultModel* model = window_->ResultModel();
+      ranges.select(model->index(top, 0), model->index(bottom, 9));
+    };
+    addRange(10, 249);
+    addRange(99950, 150122);
+    addRange(kRows - 1, kRows - 1);
+    QItemSelectionModel* selection = window_->ListView->selectionModel();
+    selection->select(ranges, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    window_->pumps = 0;
+    window_->onPump = [&](int pump) {
+      if (pump == 2) {
+        selection->select(window_->ResultModel()->index(300, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      }
+    };
+    ui_->onSaveDialog = [&] {
+      QCOMPARE(window_->pumps, kRows / 100);
+      selection->clearSelection();
+    };
+    ui_->saveAnswer = QString::fromStdString(dir / "picked.txt");
+    window_->N1->trigger();
+    QCOMPARE(ui_->saveDialogs, 2);
+    const std::string picked = ReadBytes(dir / "picked.txt");
+    QCOMPARE(std::count(picked.begin(), picked.end(), '\n'), 240 + 50173 + 1 + 1);
+    QVERIFY(picked == expectedFile([](int i) {
+      return (i >= 10 && i <= 249) || i == 300 || (i >= 99950 && i <= 150122) || i == kRows - 1;
+    }));
+  }
+
+  // The rows fixed for an export belong to the result of that moment: when a
+  // query replaces it before the file is written, no line of either result is
+  // written.
+  void ExportOfAReplacedResultWritesNoLine_data() {
+    QTest::addColumn<bool>("selectedOnly");
+    QTest::addColumn<bool>("inDialog");
+    QTest::newRow("selected, query inside a pump") << true << false;
+    QTest::newRow("all, query inside a pump") << false << false;
+    QTest::newRow("selected, replaced during the dialog") << true << true;
+    QTest::newRow("all, replaced during the dialog") << false << true;
+  }
+  void ExportOfAReplacedResultWritesNoLine() {
+    QFETCH(bool, selectedOnly);
+    QFETCH(bool, inDialog);
+    TempDir tree;
+    WriteLogFile(tree, "2024-03-01/Log-1.txt", {LogLine(u"5", u"新人", u"新物品", u"1")});
+    window_->EditBaseDir->setText(QString::fromStdString(tree.Path().string()));
+    window_->DateTimeEditBegin->setDate(QDate(2024, 3, 1));
+    window_->DateTimeEditEnd->setDate(QDate(2024, 3, 1));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+
+    ShowRecords(*window_, std::vector<TLogData>(350, MakeRecord(1, u"旧人", u"旧物品", 1)));
+    window_->PopupMenu_SELECTALL->trigger();
+    bool started = false;
+    const auto startQuery = [&] {
+      started = true;
+      QTest::mouseClick(window_->ButtonStart, Qt::LeftButton);
+    };
+    if (inDialog) {
+      ui_->onSaveDialog = startQuery;
+    } else {
+      window_->onPump = [&](int pump) {
+        if (pump == 2 && !started) startQuery();
+      };
+    }
+    const std::string path = tree.Write("out.txt", "previous export");
+    ui_->saveAnswer = QString::fromStdString(path);
+    (selectedOnly ? window_->N1 : window_->N2)->trigger();
+    QVERIFY(started);
+    QCOMPARE(ui_->saveDialogs, 1);
+    QCOMPARE(g_LogDataList.Count(), std::size_t{1});
+    QCOMPARE(window_->ResultModel()->rowCount(), 1);
+    QCOMPARE(ReadBytes(path), std::string());
   }
 
  private:
