@@ -5,10 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LOGQUERY_CODE_PAGE_SSE2 1
+#endif
 
 namespace platform {
 namespace {
@@ -201,6 +207,22 @@ void DecodeToSink(std::string_view bytes, Sink& sink) {
     while (pos < end) {
       const auto byte = static_cast<unsigned char>(data[pos]);
       if (byte < 0x80 && table.asciiIsIdentity) {
+#if LOGQUERY_CODE_PAGE_SSE2
+        // Sixteen bytes widened at a step, kept up to the first non-ASCII
+        // byte. The units stored beyond it lie within the room reserved, as
+        // no step writes more units than it consumes bytes.
+        while (pos + 16 <= end) {
+          const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+          const __m128i zero = _mm_setzero_si128();
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(block, zero));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(block, zero));
+          const auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
+          const std::size_t ascii = high == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(high));
+          dst += ascii;
+          pos += ascii;
+          if (high != 0) break;
+        }
+#endif
         while (pos + 8 <= end) {
           std::uint64_t word;
           std::memcpy(&word, data + pos, 8);
