@@ -85,21 +85,33 @@ void TLogDataList::Add(const TLogDataView& rec) {
                          std::u16string_view(lastDate_, lastDateUnits_) == date;
   char16_t* space = TextSpace(shareDate ? otherUnits : units);
 
+  bool longTexts = false;
+  for (const std::u16string_view text : texts) {
+    longTexts |= text.size() > std::numeric_limits<std::uint16_t>::max();
+  }
+  if (longTexts) {
+    TLongLengths& entry = longLengths_.emplace_back();
+    entry.index = count_;
+    for (int f = 0; f < kTextCount; ++f) entry.lengths[f] = static_cast<std::uint32_t>(texts[f].size());
+  }
+
   TStoredRecord& stored = slots_[count_ >> kSlotShift][count_ & (kSlotSize - 1)];
+  const char16_t* const start = space;
   stored.nAct = rec.nAct;
   stored.nX = rec.nX;
   stored.nY = rec.nY;
   stored.nCount = rec.nCount;
-  stored.texts = space;
+  std::memcpy(stored.texts, &start, sizeof start);
   stored.blockAndFlags = static_cast<std::uint32_t>(blocks_.size() - 1) << kFlagBits |
-                         (rec.boPalyObject ? kPalyObject : 0) | (shareDate ? kSharedDate : 0);
+                         (rec.boPalyObject ? kPalyObject : 0) | (shareDate ? kSharedDate : 0) |
+                         (longTexts ? kLongTexts : 0);
   // One copy per text, each at its own place in the code: the lengths of a
   // text are alike from record to record, so each copy's branches predict well.
   auto copy = [&](int f) {
     const std::size_t n = texts[f].size();
     CopyUnits(space, texts[f].data(), n);
     space += n;
-    stored.lengths[f] = static_cast<std::uint32_t>(n);
+    stored.lengths[f] = static_cast<std::uint16_t>(n);
   };
   copy(0);
   copy(1);
@@ -108,8 +120,8 @@ void TLogDataList::Add(const TLogDataView& rec) {
   copy(4);
   static_assert(kTextCount == 6);
   if (shareDate) {
-    stored.dateOffset = static_cast<std::int32_t>(lastDate_ - stored.texts);
-    stored.lengths[5] = static_cast<std::uint32_t>(date.size());
+    stored.dateOffset = static_cast<std::int32_t>(lastDate_ - start);
+    stored.lengths[5] = static_cast<std::uint16_t>(date.size());
   } else {
     stored.dateOffset = 0;
     lastDate_ = space;
@@ -117,6 +129,13 @@ void TLogDataList::Add(const TLogDataView& rec) {
     copy(5);
   }
   ++count_;
+}
+
+const std::uint32_t* TLogDataList::LongLengths(std::size_t i) const {
+  const auto entry = std::lower_bound(
+      longLengths_.begin(), longLengths_.end(), i,
+      [](const TLongLengths& e, std::size_t index) { return e.index < index; });
+  return entry->lengths;
 }
 
 void TLogDataList::Dispose(std::size_t i) {
@@ -142,6 +161,7 @@ void TLogDataList::Clear() {
   free_ = nullptr;
   freeUnits_ = 0;
   count_ = 0;
+  longLengths_.clear();
   lastDate_ = nullptr;
   lastDateUnits_ = 0;
 }

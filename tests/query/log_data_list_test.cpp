@@ -107,4 +107,29 @@ TEST(LogDataList, EqualDatesOfConsecutiveRecords) {
   ExpectSame(list.View(0), records[1]);
 }
 
+// Text lengths at and past the 16-bit edge, in every field, among short
+// records: each record reads back its own lengths.
+TEST(LogDataList, TextsOfEveryLengthAroundTheSixteenBitEdge) {
+  const std::size_t lengths[] = {65534, 65535, 65536, 65537, 200000};
+  std::vector<TLogData> records;
+  for (int f = 0; f < 6; ++f) {
+    for (const std::size_t n : lengths) {
+      TLogData rec = Numbered(static_cast<int>(records.size()));
+      std::u16string* const texts[] = {&rec.sMapName, &rec.sObjectName, &rec.sItemName,
+                                       &rec.s11, &rec.sActObjectName, &rec.sDate};
+      texts[f]->assign(n, static_cast<char16_t>(u'a' + f));
+      records.push_back(rec);
+      records.push_back(Numbered(static_cast<int>(records.size())));  // a short one between
+    }
+  }
+  TLogDataList list;
+  for (const TLogData& rec : records) list.Add(rec);
+  ASSERT_EQ(list.Count(), records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) ExpectSame(list.View(i), records[i]);
+  for (std::size_t i = 0; i < records.size(); ++i) list.Dispose(i);
+  list.Clear();
+  list.Add(Numbered(1));
+  ExpectSame(list.View(0), Numbered(1));
+}
+
 }  // namespace
