@@ -63,36 +63,43 @@ template <std::size_t chunk>
 void TLogDataList::Add(const TLogData& rec) { Add(ViewOf(rec)); }
 
 void TLogDataList::Add(const TLogDataView& rec) {
-  const std::u16string_view texts[kTextCount] = {rec.sMapName, rec.sObjectName,
-                                                 rec.sItemName, rec.s11,
-                                                 rec.sActObjectName, rec.sDate};
+  // Pointers to the views rather than copies: the record was just written
+  // field by field, and wider loads of it would wait for those stores.
+  const std::u16string_view* const texts[kTextCount] = {&rec.sMapName, &rec.sObjectName,
+                                                        &rec.sItemName, &rec.s11,
+                                                        &rec.sActObjectName, &rec.sDate};
   std::size_t units = 0;
-  bool tooLong = false;
-  for (const std::u16string_view text : texts) {
-    tooLong |= text.size() > std::numeric_limits<std::uint32_t>::max();
-    units += text.size();
+  bool longTexts = false;
+  for (const std::u16string_view* text : texts) {
+    longTexts |= text->size() > std::numeric_limits<std::uint16_t>::max();
+    units += text->size();
   }
-  if (tooLong) throw std::length_error("log record text too long");
+  if (longTexts) {
+    for (const std::u16string_view* text : texts) {
+      if (text->size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("log record text too long");
+      }
+    }
+  }
   if ((count_ & (kSlotSize - 1)) == 0 && (count_ >> kSlotShift) == slots_.size()) {
     slots_.push_back(std::make_unique_for_overwrite<TStoredRecord[]>(kSlotSize));
   }
   // The date is shared with the record before when it is equal and the other
   // texts still fit into the block that holds it.
-  const std::u16string_view date = rec.sDate;
+  const std::u16string_view& date = rec.sDate;
   const std::size_t otherUnits = units - date.size();
   const bool shareDate = lastDate_ != nullptr && !date.empty() && otherUnits <= freeUnits_ &&
                          free_ - lastDate_ <= std::numeric_limits<std::int32_t>::max() &&
-                         std::u16string_view(lastDate_, lastDateUnits_) == date;
+                         lastDateUnits_ == date.size() &&
+                         std::memcmp(lastDate_, date.data(), date.size() * sizeof(char16_t)) == 0;
   char16_t* space = TextSpace(shareDate ? otherUnits : units);
 
-  bool longTexts = false;
-  for (const std::u16string_view text : texts) {
-    longTexts |= text.size() > std::numeric_limits<std::uint16_t>::max();
-  }
   if (longTexts) {
     TLongLengths& entry = longLengths_.emplace_back();
     entry.index = count_;
-    for (int f = 0; f < kTextCount; ++f) entry.lengths[f] = static_cast<std::uint32_t>(texts[f].size());
+    for (int f = 0; f < kTextCount; ++f) {
+      entry.lengths[f] = static_cast<std::uint32_t>(texts[f]->size());
+    }
   }
 
   TStoredRecord& stored = slots_[count_ >> kSlotShift][count_ & (kSlotSize - 1)];
@@ -108,8 +115,8 @@ void TLogDataList::Add(const TLogDataView& rec) {
   // One copy per text, each at its own place in the code: the lengths of a
   // text are alike from record to record, so each copy's branches predict well.
   auto copy = [&](int f) {
-    const std::size_t n = texts[f].size();
-    CopyUnits(space, texts[f].data(), n);
+    const std::size_t n = texts[f]->size();
+    CopyUnits(space, texts[f]->data(), n);
     space += n;
     stored.lengths[f] = static_cast<std::uint16_t>(n);
   };
