@@ -95,10 +95,6 @@ __attribute__((noinline)) const char* FindBytesOrAnyOf(const char*& from, const 
                                                        char c) {
   return FindBytesOrAnyOfImpl(from, end, needle, a, b, c);
 }
-__attribute__((noinline)) const char* FindAnyOf(const char*& from, const char* end, char a,
-                                                char b, char c) {
-  return FindAnyOfImpl(from, end, a, b, c);
-}
 
 }  // namespace avx2
 #pragma GCC pop_options
@@ -167,23 +163,6 @@ const char* FindBytesOrAnyOf(const char* from, const char* end, std::string_view
         std::memcmp(from, needle.data(), needle.size()) == 0) {
       return from;
     }
-  }
-  return end;
-}
-
-const char* FindAnyOf(const char* from, const char* end, char a, char b, char c) {
-  const char* hit = nullptr;
-#if LOGQUERY_BYTE_SCAN_AVX2
-  if (HasAvx2()) {
-    hit = avx2::FindAnyOf(from, end, a, b, c);
-  } else
-#endif
-  {
-    hit = generic::FindAnyOfImpl(from, end, a, b, c);
-  }
-  if (hit) return hit;
-  for (; from < end; ++from) {
-    if (*from == a || *from == b || *from == c) return from;
   }
   return end;
 }

@@ -27,9 +27,6 @@ const char* FindBytes(const char* from, const char* end, std::string_view needle
 const char* FindBytesOrAnyOf(const char* from, const char* end, std::string_view needle, char a,
                              char b, char c);
 
-// The first byte in [from, end) equal to `a`, `b` or `c`; `end` when none.
-const char* FindAnyOf(const char* from, const char* end, char a, char b, char c);
-
 // Whether the AVX2 loops may be used (true at start); tests turn them off to
 // run the others.
 void AllowAvx2(bool allowed);

@@ -9,7 +9,6 @@ class TByteSearcher {
   TByteSearcher() = default;
   explicit TByteSearcher(std::string_view needle) : needle_(needle) {}
 
-  std::string_view Needle() const { return needle_; }
   // Start of the first occurrence that lies wholly in [from, end); `end` when
   // there is none. An empty needle is found at `from`.
   const char* Find(const char* from, const char* end) const;
