@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "query/row_text.h"
 #include "ui/button_edit.h"
@@ -152,6 +153,7 @@ void TFrmMain::BuildControls() {
   ListView->setTabKeyNavigation(false);
   ListView->setWordWrap(false);
   ListView->setContextMenuPolicy(Qt::CustomContextMenu);
+  ListView->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   ListView->verticalHeader()->hide();
   ListView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   ListView->verticalHeader()->setDefaultSectionSize(ListView->fontMetrics().height() + 5);
@@ -254,8 +256,13 @@ void TFrmMain::Connect() {
   connect(ListView, &TResultView::LeftClicked, this, Guarded(this, &TFrmMain::ListViewClick));
   connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { ++selectionGeneration_; });
-  connect(ListView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& pos) { PopupMenu->popup(ListView->viewport()->mapToGlobal(pos)); });
+  // A right-click on the rows or on the header; both report viewport positions.
+  for (QAbstractScrollArea* area :
+       std::initializer_list<QAbstractScrollArea*>{ListView, ListView->horizontalHeader()}) {
+    connect(area, &QWidget::customContextMenuRequested, this, [this, area](const QPoint& pos) {
+      PopupMenu->popup(area->viewport()->mapToGlobal(pos));
+    });
+  }
 
   const std::pair<QAction*, void (TFrmMain::*)()> menuHandlers[] = {
       {PopupMenu_COPYCHARNAME, &TFrmMain::PopupMenu_COPYCHARNAMEClick},

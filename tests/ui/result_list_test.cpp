@@ -3,9 +3,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <memory>
 
 #include "query/query_run.h"
@@ -164,6 +166,27 @@ class TestResultList : public QObject {
                       QPoint(header->sectionViewportPosition(5) + 10, header->height() / 2));
     QVERIFY(!window_->ListView->selectionModel()->hasSelection());
     QCOMPARE(window_->ListViewData(0).at(5), QStringLiteral("b"));
+  }
+
+  // A right-click anywhere in the list opens its popup menu, on the header too.
+  void PopupMenuOpensOnRowsAndHeader() {
+    ShowRecords(*window_, {MakeRecord(2, u"b", u"x", 1)});
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    TResultView* list = window_->ListView;
+    const QPoint row = list->visualRect(window_->ResultModel()->index(0, 2)).center();
+    const QPoint belowRows(row.x(), row.y() + 60);
+    const QPoint header(list->horizontalHeader()->sectionViewportPosition(5) + 10,
+                        list->horizontalHeader()->height() / 2);
+    const std::pair<QWidget*, QPoint> places[] = {
+        {list->viewport(), row}, {list->viewport(), belowRows}, {list->horizontalHeader()->viewport(), header}};
+    for (const auto& [widget, pos] : places) {
+      QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+      QApplication::sendEvent(widget, &event);
+      QTRY_VERIFY2(window_->PopupMenu->isVisible(), qPrintable(QString::number(pos.y())));
+      QCOMPARE(window_->PopupMenu->pos(), widget->mapToGlobal(pos));
+      window_->PopupMenu->hide();
+    }
   }
 
   void RowsHaveOneFixedHeight() {
