@@ -7,7 +7,7 @@
 #include "cli/cli_options.h"
 #include "cli/console_window.h"
 #include "cli/row_output.h"
-#include "cli/terminal.h"
+#include "platform/terminal.h"
 #include "platform/file_write.h"
 #include "platform/native_path.h"
 #include "query/query_run.h"
@@ -22,7 +22,7 @@ void PrintError(const std::string& message) {
 }
 
 int Run(const TCliOptions& options) {
-  TConsoleWindow window(options, StderrIsTerminal());
+  TConsoleWindow window(options, platform::StderrIsTerminal());
   ButtonStartClick(window);
   if (window.Prompted()) return kExitUsage;
   std::fprintf(stderr, "%s\n", platform::ToUtf8(window.StatusText()).c_str());

@@ -1,5 +1,9 @@
-#include "cli/terminal.h"
+#include "platform/terminal.h"
 
 #include <unistd.h>
 
+namespace platform {
+
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+}  // namespace platform
