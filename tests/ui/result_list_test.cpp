@@ -179,7 +179,9 @@ class TestResultList : public QObject {
     const QPoint header(list->horizontalHeader()->sectionViewportPosition(5) + 10,
                         list->horizontalHeader()->height() / 2);
     const std::pair<QWidget*, QPoint> places[] = {
-        {list->viewport(), row}, {list->viewport(), belowRows}, {list->horizontalHeader()->viewport(), header}};
+        {list->viewport(), row},
+        {list->viewport(), belowRows},
+        {list->horizontalHeader()->viewport(), header}};
     for (const auto& [widget, pos] : places) {
       QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
       QApplication::sendEvent(widget, &event);
