@@ -13,6 +13,7 @@ constexpr std::size_t kUnits = 0x10000;
 
 struct TExactBytesTable {
   std::array<bool, kUnits> exact{};
+  std::array<bool, kUnits> foldable{};
   std::array<std::uint8_t, kUnits> length{};  // of the byte form, 1 or 2
   std::array<std::uint8_t, kUnits> first{};
   std::array<std::uint8_t, kUnits> second{};
@@ -58,6 +59,20 @@ std::unique_ptr<TExactBytesTable> BuildTable() {
     table->exact[c] = unit >= 0x20 && unit != 0xFFFD && upper[c] == unit &&
                       upperSources[c] == 1 && byteSources[c] == 1 && plainBytes;
   }
+  // An ASCII capital whose only sources are itself and its small letter, each
+  // decoded from its own single byte alone.
+  std::array<bool, kUnits> otherSource{};  // a unit besides c and its small letter upper-cases to c
+  for (std::size_t u = 0; u < kUnits; ++u) {
+    const char16_t c = upper[u];
+    if (c >= u'A' && c <= u'Z' && u != c && u != c + 0x20u) otherSource[c] = true;
+  }
+  for (char16_t c = u'A'; c <= u'Z'; ++c) {
+    const char16_t small = c + 0x20;
+    table->foldable[c] = upper[c] == c && upper[small] == c && !otherSource[c] &&
+                         byteSources[c] == 1 && byteSources[small] == 1 &&
+                         table->length[c] == 1 && table->first[c] == c &&
+                         table->length[small] == 1 && table->first[small] == small;
+  }
   return table;
 }
 
@@ -70,27 +85,61 @@ const TExactBytesTable& Table() {
 
 bool HasExactBytes(char16_t unit) { return Table().exact[unit]; }
 
-std::string NeedleBytes(std::u16string_view upperText) {
-  const TExactBytesTable& table = Table();
+namespace {
+
+// The longest run of units of `text` that `qualifies`; the first when several are longest.
+template <typename Qualifies>
+std::u16string_view LongestRun(std::u16string_view text, Qualifies qualifies) {
   std::size_t bestStart = 0;
   std::size_t bestLength = 0;
-  for (std::size_t i = 0; i < upperText.size();) {
-    if (!table.exact[upperText[i]]) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (!qualifies(text[i])) {
       ++i;
       continue;
     }
     std::size_t j = i;
-    while (j < upperText.size() && table.exact[upperText[j]]) ++j;
+    while (j < text.size() && qualifies(text[j])) ++j;
     if (j - i > bestLength) {
       bestStart = i;
       bestLength = j - i;
     }
     i = j;
   }
+  return text.substr(bestStart, bestLength);
+}
+
+void AppendExactBytes(const TExactBytesTable& table, char16_t unit, std::string& bytes) {
+  bytes += static_cast<char>(table.first[unit]);
+  if (table.length[unit] == 2) bytes += static_cast<char>(table.second[unit]);
+}
+
+}  // namespace
+
+bool HasFoldableBytes(char16_t unit) { return Table().foldable[unit]; }
+
+std::string NeedleBytes(std::u16string_view upperText) {
+  const TExactBytesTable& table = Table();
   std::string bytes;
-  for (const char16_t unit : upperText.substr(bestStart, bestLength)) {
-    bytes += static_cast<char>(table.first[unit]);
-    if (table.length[unit] == 2) bytes += static_cast<char>(table.second[unit]);
+  for (const char16_t unit : LongestRun(upperText, [&](char16_t c) { return table.exact[c]; })) {
+    AppendExactBytes(table, unit, bytes);
   }
   return bytes;
+}
+
+TFoldedNeedle FoldedNeedleBytes(std::u16string_view upperText) {
+  const TExactBytesTable& table = Table();
+  TFoldedNeedle needle;
+  const std::u16string_view run = LongestRun(
+      upperText, [&](char16_t c) { return table.exact[c] || table.foldable[c]; });
+  for (const char16_t unit : run) {
+    if (table.foldable[unit]) {
+      needle.bytes += static_cast<char>(unit + 0x20);
+      needle.foldMask += '\x20';
+    } else {
+      const std::size_t before = needle.bytes.size();
+      AppendExactBytes(table, unit, needle.bytes);
+      needle.foldMask.append(needle.bytes.size() - before, '\0');
+    }
+  }
+  return needle;
 }

@@ -16,3 +16,18 @@ bool HasExactBytes(char16_t unit);
 // upper-cased text contains `upperText` was decoded from bytes that contain
 // the result.
 std::string NeedleBytes(std::u16string_view upperText);
+
+// Whether `unit` is an ASCII capital whose only sources under upper-casing are
+// itself and its small letter, each decoded from its own single byte alone.
+bool HasFoldableBytes(char16_t unit);
+
+// A byte needle in which the positions marked 0x20 in `foldMask` hold a small
+// ASCII letter that matches either case; the others must match exactly.
+struct TFoldedNeedle {
+  std::string bytes;
+  std::string foldMask;
+};
+
+// As NeedleBytes, over the longest run of units that HasExactBytes or
+// HasFoldableBytes (so a Latin name gives a needle too).
+TFoldedNeedle FoldedNeedleBytes(std::u16string_view upperText);

@@ -2,7 +2,9 @@
 // Byte patterns that every line a run can accept holds, found ahead of the
 // line walk over one file's bytes, so that the lines before the next line
 // holding all of them are passed over unread. A containment condition whose
-// text has exact code page 936 bytes (see NeedleBytes) gives those bytes; a
+// text has exact code page 936 bytes (see NeedleBytes) gives those bytes, or
+// when its longest such run is short, bytes with ASCII letters of either case
+// (see FoldedNeedleBytes); a
 // nonzero item ID of two digits or more gives its digits or else a
 // hexadecimal prefix (see TItemIdSearcher).
 // No pattern holds a CR or LF byte, so each occurrence lies inside one line.
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "logdata/byte_search.h"
+#include "logdata/folded_byte_search.h"
 #include "logdata/conditions.h"
 #include "logdata/item_id_bytes.h"
 
@@ -32,6 +35,7 @@ class TLineMarkers {
   struct TMarker {
     TByteSearcher bytes;
     std::optional<TItemIdSearcher> itemId;  // searched instead of `bytes` when set
+    std::optional<TFoldedByteSearcher> folded;  // likewise
     const char* hit = nullptr;              // next occurrence; null until searched in this file
   };
 

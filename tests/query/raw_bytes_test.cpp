@@ -11,6 +11,7 @@
 
 #include "logdata/byte_scan.h"
 #include "logdata/byte_search.h"
+#include "logdata/folded_byte_search.h"
 #include "logdata/item_id_bytes.h"
 #include "logdata/log_record.h"
 #include "logdata/needle_bytes.h"
@@ -260,6 +261,68 @@ TEST(NeedleBytes, ExactUnitsHaveOneSource) {
     ASSERT_EQ(platform::FromAnsi(bytes), std::u16string(1, static_cast<char16_t>(c))) << c;
   }
   EXPECT_GT(exact, 20000);  // the common Chinese characters at least
+}
+
+TEST(NeedleBytes, FoldedLettersOfLatinNames) {
+  EXPECT_TRUE(HasFoldableBytes(u'K'));
+  EXPECT_TRUE(HasFoldableBytes(u'Z'));
+  EXPECT_FALSE(HasFoldableBytes(u'k'));  // an upper-cased text holds capitals only
+  EXPECT_FALSE(HasFoldableBytes(u'S'));  // also the upper case of U+017F
+  EXPECT_FALSE(HasFoldableBytes(u'I'));  // also the upper case of U+0131
+  EXPECT_FALSE(HasFoldableBytes(u'É'));
+  EXPECT_FALSE(HasFoldableBytes(u'Ａ'));
+
+  const TFoldedNeedle name = FoldedNeedleBytes(u"THORTOR56");
+  EXPECT_EQ(name.bytes, "thortor56");
+  EXPECT_EQ(name.foldMask, std::string(7, '\x20') + std::string(2, '\0'));
+  // Chinese and letters together; "S" breaks the run.
+  const TFoldedNeedle mixed = FoldedNeedleBytes(u"SX屠龙K");
+  EXPECT_EQ(mixed.bytes, "x\xCD\xC0\xC1\xFAk"s);  // 屠龙 between x and k
+  EXPECT_EQ(mixed.foldMask, "\x20\0\0\0\0\x20"s);
+  EXPECT_EQ(FoldedNeedleBytes(u"ÉÉ").bytes, "");
+}
+
+// Whether the decoded, upper-cased bytes at `at` hold `upperText`: what the
+// folded needle stands in for.
+bool DecodedUpperHolds(std::string_view data, std::u16string_view upperText) {
+  std::u16string text = platform::FromAnsi(data);
+  platform::UpperInPlace(text);
+  return text.find(upperText) != std::u16string::npos;
+}
+
+TEST(FoldedByteSearch, FindsEveryCaseVariantAndNothingElse) {
+  std::mt19937 rng(11);
+  const std::u16string upperTexts[] = {u"KADAN", u"XE屠N", u"TOR56"};
+  const std::string pieces[] = {"k", "K", "a", "A", "d", "D", "n", "N", "x", "X", "e", "E",
+                                "t", "T", "o", "O", "r", "R", "5", "6", "\xCD\xC0", "\t",
+                                "\x8B", "\xEB"};
+  for (int round = 0; round < 6000; ++round) {
+    const std::u16string& upperText = upperTexts[round % std::size(upperTexts)];
+    std::string data;
+    const std::size_t size = rng() % 60;
+    for (std::size_t i = 0; i < size; ++i) data += pieces[rng() % std::size(pieces)];
+    const TFoldedByteSearcher searcher(FoldedNeedleBytes(upperText));
+    const char* end = data.data() + data.size();
+    const char* hit = searcher.Find(data.data(), end);
+    // No false negative: a decoded match implies a byte hit.
+    if (DecodedUpperHolds(data, upperText)) {
+      ASSERT_NE(hit, end) << ::testing::PrintToString(data);
+    }
+    // A hit is the first position whose bytes equal the needle up to case.
+    const TFoldedNeedle needle = FoldedNeedleBytes(upperText);
+    const char* want = end;
+    for (std::size_t i = 0; i + needle.bytes.size() <= data.size(); ++i) {
+      bool same = true;
+      for (std::size_t k = 0; k < needle.bytes.size() && same; ++k) {
+        same = static_cast<char>(data[i + k] | needle.foldMask[k]) == needle.bytes[k];
+      }
+      if (same) {
+        want = data.data() + i;
+        break;
+      }
+    }
+    ASSERT_EQ(hit, want) << ::testing::PrintToString(data);
+  }
 }
 
 TEST_P(ByteScanTest, FindsTheFirstWholeOccurrence) {
