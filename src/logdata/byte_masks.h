@@ -30,6 +30,10 @@ inline std::uint32_t EitherOf(const char* p, char a, char b) {
       _mm_or_si128(_mm_cmpeq_epi8(block, Splat(a)), _mm_cmpeq_epi8(block, Splat(b)))));
 }
 inline std::uint32_t EqualTo(const char* p, char a) { return Equal(Load(p), Splat(a)); }
+// Bytes of the block at `p` that equal `a` once OR-ed with `bits`.
+inline std::uint32_t EqualAfterOr(const char* p, char bits, char a) {
+  return Equal(_mm_or_si128(Load(p), Splat(bits)), Splat(a));
+}
 
 #else
 
@@ -44,6 +48,13 @@ inline std::uint32_t EqualTo(const char* p, char a) {
   std::uint32_t mask = 0;
   for (std::size_t i = 0; i < kBlock; ++i) {
     if (p[i] == a) mask |= 1u << i;
+  }
+  return mask;
+}
+inline std::uint32_t EqualAfterOr(const char* p, char bits, char a) {
+  std::uint32_t mask = 0;
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    if (static_cast<char>(p[i] | bits) == a) mask |= 1u << i;
   }
   return mask;
 }

@@ -300,7 +300,16 @@ TEST(FoldedByteSearch, FindsEveryCaseVariantAndNothingElse) {
     const std::u16string& upperText = upperTexts[round % std::size(upperTexts)];
     std::string data;
     const std::size_t size = rng() % 60;
-    for (std::size_t i = 0; i < size; ++i) data += pieces[rng() % std::size(pieces)];
+    for (std::size_t i = 0; i < size; ++i) {
+      data += pieces[rng() % std::size(pieces)];
+      if (rng() % 30 == 0) {  // the needle itself, its letters in random case
+        const TFoldedNeedle planted = FoldedNeedleBytes(upperText);
+        for (std::size_t k = 0; k < planted.bytes.size(); ++k) {
+          const bool capital = planted.foldMask[k] != 0 && rng() % 2 == 0;
+          data += capital ? static_cast<char>(planted.bytes[k] - 0x20) : planted.bytes[k];
+        }
+      }
+    }
     const TFoldedByteSearcher searcher(FoldedNeedleBytes(upperText));
     const char* end = data.data() + data.size();
     const char* hit = searcher.Find(data.data(), end);
