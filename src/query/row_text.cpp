@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "logdata/actions.h"
+#include "logdata/raw_fields.h"
+#include "logdata/text_utils.h"
 #include "query/export_writer.h"
 #include "query/utf8_text.h"
 
@@ -56,8 +58,6 @@ void AppendField(const TLogDataView& rec, int column, std::u16string& out) {
     default: break;
   }
 }
-
-bool IsTrimmed(char16_t c) { return c <= u' '; }
 
 // Longest decimal form of a 32-bit number, sign included.
 constexpr std::size_t kNumberBytes = 11;
@@ -151,9 +151,9 @@ void AppendRowLine(const TLogDataView& rec, std::u16string& out) {
     AppendField(rec, column, out);
     out.push_back(u'\t');
   }
-  while (out.size() > start && IsTrimmed(out.back())) out.pop_back();
-  std::size_t first = start;
-  while (first < out.size() && IsTrimmed(out[first])) ++first;
+  const std::u16string_view line = TrimView(std::u16string_view(out).substr(start));
+  const std::size_t first = static_cast<std::size_t>(line.data() - out.data());
+  out.resize(first + line.size());
   out.erase(start, first - start);
 }
 
@@ -192,14 +192,10 @@ char* WriteRowLineUtf8(const TLogDataView& rec, char* dst) {
   *dst++ = '\t';
   // Units at or below U+0020 are single bytes in UTF-8 and no other
   // character's bytes fall there: trimming the bytes trims the text.
-  while (dst > start && static_cast<unsigned char>(dst[-1]) <= 0x20) --dst;
-  char* first = start;
-  while (first < dst && static_cast<unsigned char>(*first) <= 0x20) ++first;
-  if (first != start) {
-    std::memmove(start, first, static_cast<std::size_t>(dst - first));
-    dst -= first - start;
-  }
-  return dst;
+  const std::string_view line =
+      TrimBytes(std::string_view(start, static_cast<std::size_t>(dst - start)));
+  if (line.data() != start) std::memmove(start, line.data(), line.size());
+  return start + line.size();
 }
 
 void AppendRowLineUtf8(const TLogDataView& rec, std::string& out) {
