@@ -24,7 +24,7 @@ std::unique_ptr<TExactBytesTable> BuildTable() {
   // Sources counted up to 2: preimages under upper-casing, byte forms decoding to the unit.
   std::array<std::uint8_t, kUnits> upperSources{};
   std::array<std::uint8_t, kUnits> byteSources{};
-  const char16_t* upper = platform::detail::UpperTable();
+  const char16_t* upper = platform::UpperTable();
   for (std::size_t c = 0; c < kUnits; ++c) {
     std::uint8_t& n = upperSources[upper[c]];
     if (n < 2) ++n;

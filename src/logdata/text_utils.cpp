@@ -96,7 +96,7 @@ template <bool foldNeedle>
 bool ContainsUpper(std::u16string_view field, std::u16string_view needle) {
   const std::size_t m = needle.size();
   if (field.empty() || m == 0 || m > field.size()) return false;
-  const char16_t* const upper = platform::detail::UpperTable();
+  const char16_t* const upper = platform::UpperTable();
   auto needleAt = [&](std::size_t k) { return foldNeedle ? upper[needle[k]] : needle[k]; };
   const char16_t first = needleAt(0);
   const char16_t* const f = field.data();

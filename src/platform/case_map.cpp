@@ -18,7 +18,7 @@ TUpperTable BuildUpperTable() {
 }  // namespace detail
 
 void UpperInPlace(std::u16string& text) {
-  const char16_t* table = detail::UpperTable();
+  const char16_t* table = UpperTable();
   for (char16_t& c : text) c = table[c];
 }
 

@@ -11,16 +11,16 @@ namespace platform {
 namespace detail {
 using TUpperTable = std::array<char16_t, 0x10000>;
 TUpperTable BuildUpperTable();
-
-// 65536 entries, filled on first use; inline so that hot loops reach it
-// without a call.
-inline const char16_t* UpperTable() {
-  static const TUpperTable table = BuildUpperTable();
-  return table.data();
-}
 }  // namespace detail
 
-inline char16_t UpperUnit(char16_t c) { return detail::UpperTable()[c]; }
+// The upper case of every code unit, indexed by the unit: 65536 entries, filled
+// on first use; inline so that hot loops reach it without a call.
+inline const char16_t* UpperTable() {
+  static const detail::TUpperTable table = detail::BuildUpperTable();
+  return table.data();
+}
+
+inline char16_t UpperUnit(char16_t c) { return UpperTable()[c]; }
 
 // Upper-cases every code unit of `text` in place; the length never changes.
 void UpperInPlace(std::u16string& text);

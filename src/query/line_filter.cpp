@@ -55,7 +55,7 @@ bool TLineFilter::BytesCanMatch(std::string_view trimmedBytes) const {
 // its own, so a line whose upper-cased text lacks a condition's text has no
 // field that contains it.
 bool TLineFilter::TextCanMatch(std::u16string_view trimmedLine) const {
-  const char16_t* const upper = platform::detail::UpperTable();
+  const char16_t* const upper = platform::UpperTable();
   for (const std::u16string& text : upperTexts_) {
     const auto found =
         std::search(trimmedLine.begin(), trimmedLine.end(), text.begin(), text.end(),

@@ -238,7 +238,7 @@ TEST(NeedleBytes, ExactUnitsOnly) {
 // Every unit the table calls exact is the one output of exactly one byte form,
 // and no other unit upper-cases to it.
 TEST(NeedleBytes, ExactUnitsHaveOneSource) {
-  const char16_t* upper = platform::detail::UpperTable();
+  const char16_t* upper = platform::UpperTable();
   std::vector<int> upperSources(0x10000);
   for (int c = 0; c < 0x10000; ++c) ++upperSources[upper[c]];
   std::vector<int> byteSources(0x10000);
