@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "logdata/raw_lines.h"
+#include "logdata/scan/raw_lines.h"
 #include "logdata/stop_flag.h"
 #include "platform/directory.h"
 

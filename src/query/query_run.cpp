@@ -8,8 +8,8 @@
 #include "logdata/actions.h"
 #include "logdata/conditions.h"
 #include "logdata/log_record.h"
-#include "logdata/raw_fields.h"
-#include "logdata/raw_lines.h"
+#include "logdata/scan/raw_fields.h"
+#include "logdata/scan/raw_lines.h"
 #include "logdata/stop_flag.h"
 #include "logdata/text_utils.h"
 #include "platform/code_page.h"
@@ -18,8 +18,8 @@
 #include "platform/native_path.h"
 #include "platform/tick_count.h"
 #include "query/day_folders.h"
-#include "query/line_filter.h"
-#include "query/line_markers.h"
+#include "logdata/scan/line_filter.h"
+#include "logdata/scan/line_markers.h"
 #include "query/log_data_list.h"
 
 bool g_boQuerying = false;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "logdata/actions.h"
-#include "logdata/raw_fields.h"
+#include "logdata/scan/raw_fields.h"
 #include "logdata/text_utils.h"
 #include "query/export_writer.h"
 #include "query/utf8_text.h"

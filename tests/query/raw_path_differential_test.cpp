@@ -14,7 +14,7 @@
 #include "fake_window.h"
 #include "gen/pools.h"
 #include "gen/tree_writer.h"
-#include "logdata/byte_scan.h"
+#include "logdata/scan/byte_scan.h"
 #include "logdata/conditions.h"
 #include "logdata/line_list.h"
 #include "logdata/log_file_reader.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "logdata/needle_bytes.h"
+#include "logdata/scan/needle_bytes.h"
 
 class TFoldedByteSearcher {
  public:

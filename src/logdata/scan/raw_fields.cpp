@@ -1,10 +1,10 @@
-#include "logdata/raw_fields.h"
+#include "logdata/scan/raw_fields.h"
 
 #include <bit>
 #include <cstring>
 #include <string>
 
-#include "logdata/byte_masks.h"
+#include "logdata/scan/byte_masks.h"
 #include "logdata/text_utils.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "logdata/raw_lines.h"
+#include "logdata/scan/raw_lines.h"
 
 #include <bit>
 
-#include "logdata/byte_masks.h"
-#include "logdata/byte_scan.h"
+#include "logdata/scan/byte_masks.h"
+#include "logdata/scan/byte_scan.h"
 
 namespace {
 

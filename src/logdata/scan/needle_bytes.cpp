@@ -1,4 +1,4 @@
-#include "logdata/needle_bytes.h"
+#include "logdata/scan/needle_bytes.h"
 
 #include <array>
 #include <cstdint>

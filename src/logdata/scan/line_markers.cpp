@@ -1,9 +1,9 @@
-#include "query/line_markers.h"
+#include "logdata/scan/line_markers.h"
 
 #include <string>
 
-#include "logdata/item_id_bytes.h"
-#include "logdata/needle_bytes.h"
+#include "logdata/scan/item_id_bytes.h"
+#include "logdata/scan/needle_bytes.h"
 
 TLineMarkers::TLineMarkers(const TSearchCondition& cond1, const TSearchCondition& cond2) {
   for (const TSearchCondition* cond : {&cond1, &cond2}) {

@@ -1,8 +1,8 @@
-#include "logdata/byte_search.h"
+#include "logdata/scan/byte_search.h"
 
 #include <cstring>
 
-#include "logdata/byte_scan.h"
+#include "logdata/scan/byte_scan.h"
 
 const char* TByteSearcher::Find(const char* from, const char* end) const {
   const std::size_t length = needle_.size();

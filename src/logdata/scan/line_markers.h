@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "logdata/byte_search.h"
-#include "logdata/folded_byte_search.h"
+#include "logdata/scan/byte_search.h"
+#include "logdata/scan/folded_byte_search.h"
 #include "logdata/conditions.h"
-#include "logdata/item_id_bytes.h"
+#include "logdata/scan/item_id_bytes.h"
 
 class TLineMarkers {
  public:

@@ -1,9 +1,9 @@
-#include "logdata/folded_byte_search.h"
+#include "logdata/scan/folded_byte_search.h"
 
 #include <bit>
 #include <cstddef>
 
-#include "logdata/byte_masks.h"
+#include "logdata/scan/byte_masks.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "logdata/byte_scan.h"
-#include "logdata/byte_search.h"
-#include "logdata/folded_byte_search.h"
-#include "logdata/item_id_bytes.h"
+#include "logdata/scan/byte_scan.h"
+#include "logdata/scan/byte_search.h"
+#include "logdata/scan/folded_byte_search.h"
+#include "logdata/scan/item_id_bytes.h"
 #include "logdata/log_record.h"
-#include "logdata/needle_bytes.h"
-#include "logdata/raw_fields.h"
-#include "logdata/raw_lines.h"
+#include "logdata/scan/needle_bytes.h"
+#include "logdata/scan/raw_fields.h"
+#include "logdata/scan/raw_lines.h"
 #include "logdata/stop_flag.h"
 #include "logdata/text_utils.h"
 #include "platform/case_map.h"

@@ -1,9 +1,9 @@
-#include "query/line_filter.h"
+#include "logdata/scan/line_filter.h"
 
 #include <algorithm>
 
 #include "logdata/actions.h"
-#include "logdata/raw_fields.h"
+#include "logdata/scan/raw_fields.h"
 #include "platform/case_map.h"
 
 namespace {

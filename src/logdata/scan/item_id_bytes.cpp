@@ -1,8 +1,8 @@
-#include "logdata/item_id_bytes.h"
+#include "logdata/scan/item_id_bytes.h"
 
 #include <charconv>
 
-#include "logdata/byte_scan.h"
+#include "logdata/scan/byte_scan.h"
 
 namespace {
 

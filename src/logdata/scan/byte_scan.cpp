@@ -1,10 +1,10 @@
-#include "logdata/byte_scan.h"
+#include "logdata/scan/byte_scan.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "logdata/byte_masks.h"
+#include "logdata/scan/byte_masks.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -37,7 +37,7 @@ inline int BitCount(std::uint64_t m) {
   return static_cast<int>((m * 0x0101010101010101u) >> 56);
 }
 
-#include "logdata/byte_scan_loops.inc"
+#include "logdata/scan/byte_scan_loops.inc"
 
 }  // namespace generic
 
@@ -80,7 +80,7 @@ inline std::uint64_t Mask(const TBlock& matches) {
 
 inline int BitCount(std::uint64_t m) { return __builtin_popcountll(m); }
 
-#include "logdata/byte_scan_loops.inc"
+#include "logdata/scan/byte_scan_loops.inc"
 
 __attribute__((noinline)) TLineBlocks CountLineBlocks(const char* p, const char* limit,
                                                       std::size_t maxLines) {
