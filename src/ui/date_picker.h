@@ -1,7 +1,8 @@
 #pragma once
 // A date-only picker with a drop-down calendar, showing the user's short date
-// format. Tab leaves the picker instead of stepping through its sections, so
-// the keyboard moves from control to control.
+// format. Tab and Shift+Tab leave the picker instead of stepping through its
+// sections; a typed separator ("/", "-", "." or a blank, whichever the format
+// uses) moves on to the next section.
 
 #include <QDateEdit>
 
@@ -15,5 +16,10 @@ class TDatePicker : public QDateEdit {
   static QString ShortDateFormat();
 
  protected:
-  bool focusNextPrevChild(bool next) override;
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // The last key typed filled a section and moved on to the next one.
+  bool sectionFilledByTyping_ = false;
 };
