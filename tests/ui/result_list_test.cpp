@@ -8,13 +8,44 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <algorithm>
 #include <memory>
 
 #include "query/query_run.h"
+#include "query/row_text.h"
 #include "ui/result_model.h"
 #include "ui/result_view.h"
 #include "ui/selected_rows.h"
 #include "ui_test_support.h"
+
+namespace {
+
+// The selected rows as merged runs [first, last], each checked to span every column.
+QList<QPair<int, int>> SelectedRowRuns(const QItemSelectionModel& selection) {
+  QList<QPair<int, int>> runs;
+  QItemSelection ranges = selection.selection();
+  std::sort(ranges.begin(), ranges.end(),
+            [](const QItemSelectionRange& a, const QItemSelectionRange& b) {
+              return a.top() < b.top();
+            });
+  for (const QItemSelectionRange& range : ranges) {
+    if (range.left() != 0 || range.right() != kColumnCount - 1) return {{-1, -1}};
+    if (!runs.isEmpty() && range.top() <= runs.back().second + 1) {
+      runs.back().second = std::max(runs.back().second, range.bottom());
+    } else {
+      runs.append({range.top(), range.bottom()});
+    }
+  }
+  return runs;
+}
+
+// The clipboard text of row `row`: its nine fields, TAB-separated, CR LF.
+QString CopiedRow(const TFrmMain& window, int row) {
+  return window.ListViewData(static_cast<std::size_t>(row)).mid(1).join(QLatin1Char('\t')) +
+         QStringLiteral("\r\n");
+}
+
+}  // namespace
 
 class TestResultList : public QObject {
   Q_OBJECT
@@ -155,6 +186,112 @@ class TestResultList : public QObject {
     QTest::mouseClick(viewport, Qt::LeftButton, {}, below);
     QVERIFY(!list->selectionModel()->hasSelection());
     QCOMPARE(g_SelectedItem, std::nullopt);
+  }
+
+  // Home and End in a large result: whole rows selected as one range each,
+  // the remembered row left alone, and the copy taking the new selection.
+  void HomeAndEndGoToTheFirstAndLastRow() {
+    constexpr int kRows = 100'000;
+    constexpr int kLast = kRows - 1;
+    std::vector<TLogData> records;
+    records.reserve(kRows);
+    // Counts of six digits: every copied row has the same length.
+    for (int i = 0; i < kRows; ++i) records.push_back(MakeRecord(i % 5, u"n", u"i", 100000 + i));
+    ShowRecords(*window_, records);
+    TResultView* list = window_->ListView;
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    const QPoint row3 = list->visualRect(window_->ResultModel()->index(3, 2)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row3);
+    QCOMPARE(g_SelectedItem, std::optional<std::size_t>(3));
+    const QItemSelectionModel& selection = *list->selectionModel();
+
+    struct TStep {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      int current;
+      QList<QPair<int, int>> selected;
+    };
+    const TStep steps[] = {
+        {Qt::Key_End, Qt::NoModifier, kLast, {{kLast, kLast}}},
+        {Qt::Key_Home, Qt::NoModifier, 0, {{0, 0}}},
+        {Qt::Key_End, Qt::ControlModifier, kLast, {{kLast, kLast}}},
+        {Qt::Key_Home, Qt::ControlModifier, 0, {{0, 0}}},
+        {Qt::Key_End, Qt::ShiftModifier, kLast, {{0, kLast}}},
+        {Qt::Key_Up, Qt::NoModifier, kLast - 1, {{kLast - 1, kLast - 1}}},
+        {Qt::Key_Home, Qt::ShiftModifier, 0, {{0, kLast - 1}}},
+        {Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier, kLast, {{kLast - 1, kLast}}},
+        {Qt::Key_Home, Qt::NoModifier, 0, {{0, 0}}},
+        {Qt::Key_Down, Qt::NoModifier, 1, {{1, 1}}},
+        {Qt::Key_Down, Qt::NoModifier, 2, {{2, 2}}},
+        {Qt::Key_End, Qt::ShiftModifier, kLast, {{2, kLast}}},
+        {Qt::Key_Home, Qt::ShiftModifier, 0, {{0, 2}}},
+    };
+    int step = 0;
+    for (const TStep& s : steps) {
+      QTest::keyClick(list, s.key, s.modifiers);
+      const QString where = QStringLiteral("step %1").arg(step++);
+      QCOMPARE(list->currentIndex().row(), s.current);
+      QVERIFY2(SelectedRowRuns(selection) == s.selected, qPrintable(where));
+      QCOMPARE(g_SelectedItem, std::optional<std::size_t>(3));
+    }
+
+    // The focus frame goes round the current row across all ten columns.
+    const QRect frame = list->FocusFrameRect();
+    int rowWidth = 0;
+    for (int column = 0; column < kColumnCount; ++column) rowWidth += list->columnWidth(column);
+    QCOMPARE(frame.left(), list->columnViewportPosition(0));
+    QCOMPARE(frame.width(), rowWidth);
+    QCOMPARE(frame.top(), list->rowViewportPosition(0));
+    QCOMPARE(frame.height(), list->rowHeight(0));
+
+    QTest::keyClick(list, Qt::Key_End);
+    QVERIFY(list->visualRect(list->currentIndex()).intersects(list->viewport()->rect()));
+    list->viewport()->repaint();
+    window_->PopupMenu_COPY->trigger();
+    QCOMPARE(ui_->clipboard, CopiedRow(*window_, kLast));
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Home, Qt::ShiftModifier);
+    window_->PopupMenu_COPY->trigger();
+    QCOMPARE(ui_->clipboard.size(), kLast * CopiedRow(*window_, 0).size());
+    QVERIFY(ui_->clipboard.startsWith(CopiedRow(*window_, 0) + CopiedRow(*window_, 1)));
+    QVERIFY(ui_->clipboard.endsWith(CopiedRow(*window_, kLast - 1)));
+  }
+
+  // Shift+F10 and the menu key open the popup menu at the current row.
+  void KeyboardOpensThePopupMenuAtTheCurrentRow_data() {
+    QTest::addColumn<bool>("menuKey");
+    QTest::newRow("Shift+F10") << false;
+    QTest::newRow("menu key") << true;
+  }
+  void KeyboardOpensThePopupMenuAtTheCurrentRow() {
+    QFETCH(bool, menuKey);
+    std::vector<TLogData> records(40, MakeRecord(2, u"b", u"x", 1));
+    ShowRecords(*window_, records);
+    TResultView* list = window_->ListView;
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    list->setFocus();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(window_->ResultModel()->index(2, 4)).center());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentIndex().row(), 4);
+    if (menuKey) {
+      // What the platform sends for the menu key: a keyboard context menu event.
+      const QPoint centre = list->viewport()->rect().center();
+      QContextMenuEvent event(QContextMenuEvent::Keyboard, centre,
+                              list->viewport()->mapToGlobal(centre));
+      QApplication::sendEvent(list->viewport(), &event);
+    } else {
+      QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    }
+    QTRY_VERIFY(window_->PopupMenu->isVisible());
+    const QRect row = list->FocusFrameRect();
+    QCOMPARE(window_->PopupMenu->pos(), list->viewport()->mapToGlobal(row.bottomLeft()));
+    QTest::keyClick(window_->PopupMenu, Qt::Key_Escape);
+    QTRY_VERIFY(!window_->PopupMenu->isVisible());
+    QCOMPARE(list->currentIndex().row(), 4);
   }
 
   void HeaderClickDoesNotSelectOrSort() {
