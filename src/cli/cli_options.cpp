@@ -46,10 +46,21 @@ TDate ParseDate(std::string_view option, std::string_view text) {
     const std::chrono::year_month_day date{std::chrono::year(year),
                                            std::chrono::month(static_cast<unsigned>(month)),
                                            std::chrono::day(static_cast<unsigned>(day))};
-    if (date.ok()) return std::chrono::sys_days(date);
+    // The calendar has no year 0.
+    if (date.ok() && year > 0) return std::chrono::sys_days(date);
   }
   throw TCliUsageError(std::string(option) + ": not a date of the form YYYY-MM-DD: " +
                        std::string(text));
+}
+
+// The text of a condition, which must be UTF-8: a byte that is not would be
+// searched for as U+FFFD.
+std::u16string ConditionText(std::string_view option, std::string_view bytes) {
+  std::u16string text = platform::FromUtf8(bytes);
+  if (platform::ToUtf8(text) != bytes) {
+    throw TCliUsageError(std::string(option) + ": TEXT is not valid UTF-8");
+  }
+  return text;
 }
 
 TCondKind ParseKind(std::string_view option, std::string_view text) {
@@ -107,7 +118,7 @@ TCliOptions ParseCliOptions(int argc, const char* const* argv) {
       options.help = true;
       return options;
     } else if (option == "--base") {
-      options.baseDir = platform::PathToText(value(option));
+      options.baseDir = platform::PathToText(platform::NativePath(value(option)));
       haveBase = true;
     } else if (option == "--begin") {
       options.begin = ParseDate(option, value(option));
@@ -118,7 +129,7 @@ TCliOptions ParseCliOptions(int argc, const char* const* argv) {
     } else if (option == "--cond1" || option == "--cond2") {
       TCliCondition& cond = options.conditions[option == "--cond1" ? 0 : 1];
       cond.kind = ParseKind(option, value(option));
-      cond.text = platform::FromUtf8(value(option));
+      cond.text = ConditionText(option, value(option));
     } else if (option == "--actions") {
       ParseActions(value(option), options.actionChecks);
     } else if (option == "--export") {
