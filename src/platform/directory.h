@@ -1,7 +1,7 @@
 #pragma once
 // Directory enumeration and existence tests.
 
-#include <string>
+#include <cstdint>
 #include <vector>
 
 #include "platform/native_path.h"
@@ -9,13 +9,43 @@
 namespace platform {
 
 struct DirEntry {
-  std::string name;          // the entry's own name, native bytes
+  NativePath name;           // the entry's own name
   bool isDirectory = false;  // links followed
 };
 
-// Every entry of `dir` except "." and "..", sorted by name (byte order) so
-// that a folder gives the same order on every machine. Empty when `dir`
-// cannot be enumerated.
+// An open folder: its entries are listed, tested and opened relative to it,
+// so how long or how spelled the folder's own path was no longer matters.
+class Directory {
+ public:
+  Directory() = default;
+  ~Directory();
+  Directory(Directory&& other) noexcept;
+  Directory& operator=(Directory&& other) noexcept;
+
+  // Releases the folder held, then opens `path` (links followed). False,
+  // holding nothing, when it is no directory or cannot be opened.
+  bool Open(const NativePath& path);
+  void Close();
+  bool IsOpen() const { return handle_ != kNoHandle; }
+  const NativePath& Path() const { return path_; }
+
+  // Every entry except "." and "..", sorted by name (byte order) so that a
+  // folder gives the same order on every machine. Empty when the folder
+  // cannot be enumerated.
+  std::vector<DirEntry> List() const;
+  // Whether `name` in this folder exists and is no directory (links followed).
+  bool FileExists(const NativePath& name) const;
+
+  // The system's handle of the folder, for the system layer.
+  std::intptr_t Handle() const { return handle_; }
+
+ private:
+  static constexpr std::intptr_t kNoHandle = -1;
+  NativePath path_;
+  std::intptr_t handle_ = kNoHandle;
+};
+
+// The entries of the folder at `dir`, as Directory::List gives them.
 std::vector<DirEntry> ListDirectory(const NativePath& dir);
 
 // Links followed. FileExists is false for a directory.

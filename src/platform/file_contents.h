@@ -38,8 +38,4 @@ class FileContents {
   std::size_t capacity_ = 0;
 };
 
-// Size in bytes of the regular file at `path` (links followed); -1 when the
-// path is no regular file or cannot be examined.
-std::int64_t RegularFileSize(const NativePath& path);
-
 }  // namespace platform

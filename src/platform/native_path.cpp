@@ -1,53 +1,177 @@
 #include "platform/native_path.h"
 
-#include <unicode/ustring.h>
-
-#include <climits>
-#include <stdexcept>
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
 
 namespace platform {
 namespace {
 
-constexpr UChar32 kReplacement = 0xFFFD;
+constexpr char16_t kEscapeBase = 0xDC00;  // U+DC80..U+DCFF stand for the bytes 0x80..0xFF
+constexpr char32_t kReplacement = 0xFFFD;
 
-void CheckLength(std::size_t length) {
-  if (length > static_cast<std::size_t>(INT32_MAX) / 3) throw std::length_error("text too long");
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Length of the valid UTF-8 sequence at `p` (shortest form, no surrogates, at
+// most U+10FFFF), or 0 when the bytes there are none.
+std::size_t SequenceLength(const unsigned char* p, std::size_t left) {
+  const unsigned char b0 = p[0];
+  if (b0 < 0x80) return 1;
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3;
+    if (b0 == 0xE0) low = 0xA0;
+    if (b0 == 0xED) high = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4;
+    if (b0 == 0xF0) low = 0x90;
+    if (b0 == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (left < length || p[1] < low || p[1] > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (!IsContinuation(p[i])) return 0;
+  }
+  return length;
 }
+
+char32_t DecodeSequence(const unsigned char* p, std::size_t length) {
+  if (length == 1) return p[0];
+  char32_t cp = p[0] & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) cp = (cp << 6) | (p[i] & 0x3F);
+  return cp;
+}
+
+void AppendUtf16(std::u16string& text, char32_t cp) {
+  if (cp < 0x10000) {
+    text.push_back(static_cast<char16_t>(cp));
+  } else {
+    cp -= 0x10000;
+    text.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    text.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  }
+}
+
+void AppendUtf8(std::string& bytes, char32_t cp) {
+  auto put = [&](std::uint32_t b) { bytes.push_back(static_cast<char>(b)); };
+  if (cp < 0x80) {
+    put(cp);
+  } else if (cp < 0x800) {
+    put(0xC0 | (cp >> 6));
+    put(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    put(0xE0 | (cp >> 12));
+    put(0x80 | ((cp >> 6) & 0x3F));
+    put(0x80 | (cp & 0x3F));
+  } else {
+    put(0xF0 | (cp >> 18));
+    put(0x80 | ((cp >> 12) & 0x3F));
+    put(0x80 | ((cp >> 6) & 0x3F));
+    put(0x80 | (cp & 0x3F));
+  }
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
-std::u16string FromUtf8(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  CheckLength(utf8.size());
-  // A UTF-16 form never has more code units than the UTF-8 form has bytes.
-  std::u16string text(utf8.size(), u'\0');
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                       &length, utf8.data(), static_cast<int32_t>(utf8.size()), kReplacement,
-                       nullptr, &status);
-  if (U_FAILURE(status)) throw std::runtime_error("UTF-8 conversion failed");
-  text.resize(static_cast<std::size_t>(length));
+NativePath& NativePath::Append(const NativePath& name) {
+  if (!bytes_.empty() && !EndsWithSeparator()) bytes_ += kPathSeparator;
+  bytes_ += name.bytes_;
+  return *this;
+}
+
+NativePath NativePath::WithTrailingSeparator() const {
+  NativePath path = *this;
+  if (!EndsWithSeparator()) path.bytes_ += kPathSeparator;
+  return path;
+}
+
+NativePath NativePath::WithoutTrailingSeparator() const {
+  NativePath path = *this;
+  if (EndsWithSeparator()) path.bytes_.pop_back();
+  return path;
+}
+
+NativePath NativePath::LastName() const {
+  std::string_view rest = bytes_;
+  if (!rest.empty() && rest.back() == kPathSeparator) rest.remove_suffix(1);
+  const std::size_t sep = rest.rfind(kPathSeparator);
+  return NativePath(sep == std::string_view::npos ? rest : rest.substr(sep + 1));
+}
+
+NativePath NativePath::Folder() const {
+  const std::size_t sep = bytes_.rfind(kPathSeparator);
+  return sep == std::string::npos ? NativePath() : NativePath(bytes_.substr(0, sep + 1));
+}
+
+bool NativePath::IsAbsolute() const {
+#ifdef _WIN32
+  if (bytes_.size() >= 3 && bytes_[1] == ':' && (bytes_[2] == '\\' || bytes_[2] == '/')) return true;
+  return bytes_.starts_with("\\\\");
+#else
+  return bytes_.starts_with(kPathSeparator);
+#endif
+}
+
+NativePath NativePath::Extension() const {
+  const std::string_view bytes = bytes_;
+  const std::size_t dot = bytes.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  const std::size_t sep = bytes.rfind(kPathSeparator);
+  if (sep != std::string_view::npos && sep > dot) return {};
+  return NativePath(bytes.substr(dot));
+}
+
+bool NativePath::EqualsIgnoringAsciiCase(const NativePath& other) const {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return std::equal(bytes_.begin(), bytes_.end(), other.bytes_.begin(), other.bytes_.end(),
+                    [&](char a, char b) { return upper(a) == upper(b); });
+}
+
+std::ostream& operator<<(std::ostream& out, const NativePath& path) { return out << path.Bytes(); }
+
+std::u16string PathToText(const NativePath& path) {
+  const std::string& bytes = path.Bytes();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  std::u16string text;
+  text.reserve(size);
+  for (std::size_t i = 0; i < size;) {
+    const std::size_t length = SequenceLength(p + i, size - i);
+    if (length == 0) {
+      text.push_back(static_cast<char16_t>(kEscapeBase + p[i]));
+      ++i;
+    } else {
+      AppendUtf16(text, DecodeSequence(p + i, length));
+      i += length;
+    }
+  }
   return text;
 }
 
-std::string ToUtf8(std::u16string_view text) {
-  if (text.empty()) return {};
-  CheckLength(text.size());
-  // At most three bytes per UTF-16 code unit (a surrogate pair gives four for two).
-  std::string utf8(text.size() * 3, '\0');
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strToUTF8WithSub(utf8.data(), static_cast<int32_t>(utf8.size()), &length,
-                     reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                     kReplacement, nullptr, &status);
-  if (U_FAILURE(status)) throw std::runtime_error("UTF-8 conversion failed");
-  utf8.resize(static_cast<std::size_t>(length));
-  return utf8;
+NativePath TextToPath(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      AppendUtf8(bytes, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else if (unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF) {
+      bytes.push_back(static_cast<char>(unit - kEscapeBase));
+    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+      AppendUtf8(bytes, kReplacement);
+    } else {
+      AppendUtf8(bytes, unit);
+    }
+  }
+  return NativePath(std::move(bytes));
 }
-
-std::u16string PathToText(std::string_view path) { return FromUtf8(path); }
-
-NativePath TextToPath(std::u16string_view text) { return ToUtf8(text); }
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "logdata/stop_flag.h"
-#include "logdata/text_utils.h"
 #include "platform/directory.h"
 
 std::vector<TDirFileEntry> g_DirFileList;
@@ -16,30 +15,23 @@ std::string IntToStr2(std::int32_t n) {
 
 platform::NativePath GetDayDir(const platform::NativePath& base, int year, unsigned month,
                                unsigned day) {
-  platform::NativePath path = base;
-  path += std::to_string(year);
-  path += '-';
-  path += IntToStr2(static_cast<std::int32_t>(month));
-  path += '-';
-  path += IntToStr2(static_cast<std::int32_t>(day));
-  return path;
+  const std::string name = std::to_string(year) + '-' +
+                           IntToStr2(static_cast<std::int32_t>(month)) + '-' +
+                           IntToStr2(static_cast<std::int32_t>(day));
+  return base / platform::NativePath(name);
 }
 
-std::string ExtractLastDirName(const std::string& dir) {
-  std::string_view rest = dir;
-  if (rest.empty()) return {};
-  if (rest.back() == platform::kPathSeparator) rest.remove_suffix(1);
-  const std::size_t sep = rest.rfind(platform::kPathSeparator);
-  if (sep == std::string_view::npos) return {};
-  return std::string(rest.substr(sep + 1));
+platform::NativePath ExtractLastDirName(const platform::NativePath& dir) {
+  if (!dir.WithoutTrailingSeparator().HasSeparator()) return {};
+  return dir.LastName();
 }
 
-void AddDirFile(const platform::NativePath& dir, const std::string& name) {
-  const std::string key = ExtractLastDirName(dir);
-  if (key.empty()) return;
+void AddDirFile(const platform::NativePath& dir, const platform::NativePath& name) {
+  const platform::NativePath key = ExtractLastDirName(dir);
+  if (key.Empty()) return;
   TDirFileEntry* entry = nullptr;
   for (TDirFileEntry& candidate : g_DirFileList) {
-    if (SameTextAscii(std::string_view(candidate.name), std::string_view(key))) {
+    if (candidate.name.EqualsIgnoringAsciiCase(key)) {
       entry = &candidate;
       break;
     }
@@ -49,22 +41,17 @@ void AddDirFile(const platform::NativePath& dir, const std::string& name) {
     entry->name = key;
     entry->files = std::make_unique<TFileList>();
   }
-  if (entry->files) entry->files->push_back(dir + name);
+  if (entry->files) entry->files->push_back(dir / name);
 }
 
 void ClearDirFileList() { g_DirFileList.clear(); }
 
-bool IsLogFileName(const std::string& name) {
-  if (name.find("Log-") == std::string::npos) return false;
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return false;
-  return SameTextAscii(std::string_view(name).substr(dot), std::string_view(".txt"));
+bool IsLogFileName(const platform::NativePath& name) {
+  return name.Contains("Log-") && name.Extension().EqualsIgnoringAsciiCase(".txt");
 }
 
 void ScanDayDir(const platform::NativePath& dayDir, IWindowOps& window) {
-  platform::NativePath dir = dayDir;
-  if (dir.empty() || dir.back() != platform::kPathSeparator) dir += platform::kPathSeparator;
-
+  const platform::NativePath dir = dayDir.WithTrailingSeparator();
   const std::u16string dirText = platform::PathToText(dir);
   const std::vector<platform::DirEntry> entries = platform::ListDirectory(dir);
   for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -12,7 +12,7 @@
 using TFileList = std::vector<platform::NativePath>;
 
 struct TDirFileEntry {
-  std::string name;                  // the folder's own name
+  platform::NativePath name;         // the folder's own name
   std::unique_ptr<TFileList> files;  // null once detached by a reader
 };
 
@@ -21,13 +21,14 @@ extern std::vector<TDirFileEntry> g_DirFileList;
 
 // Decimal form of n, with one "0" in front when n is below 10.
 std::string IntToStr2(std::int32_t n);
-// base (ending with the separator) + YYYY-MM-DD, without a trailing separator.
+// base (ending with the separator) followed by YYYY-MM-DD, without a trailing separator.
 platform::NativePath GetDayDir(const platform::NativePath& base, int year, unsigned month,
                                unsigned day);
 // The last folder name of `dir`; one trailing separator is dropped first.
-std::string ExtractLastDirName(const std::string& dir);
-// Records dir + name under the entry named after dir's last folder.
-void AddDirFile(const platform::NativePath& dir, const std::string& name);
+// Empty when `dir` holds no other separator.
+platform::NativePath ExtractLastDirName(const platform::NativePath& dir);
+// Records dir followed by name under the entry named after dir's last folder.
+void AddDirFile(const platform::NativePath& dir, const platform::NativePath& name);
 // Frees every file list still attached and removes all entries.
 void ClearDirFileList();
 // Adds every log file of dayDir (not a directory, name holding "Log-",
@@ -37,4 +38,4 @@ void ClearDirFileList();
 void ScanDayDir(const platform::NativePath& dayDir, IWindowOps& window);
 
 // Whether a directory entry's name makes it a log file (given it is no directory).
-bool IsLogFileName(const std::string& name);
+bool IsLogFileName(const platform::NativePath& name);

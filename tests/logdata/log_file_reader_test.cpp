@@ -147,7 +147,7 @@ TEST_F(MapStreamTest, StartsHoldingNothing) {
   EXPECT_EQ(stream.Memory(), nullptr);
   EXPECT_EQ(stream.Size(), 0);
   EXPECT_EQ(stream.PositionX(), 0);
-  EXPECT_TRUE(stream.FileName().empty());
+  EXPECT_TRUE(stream.FileName().Empty());
 }
 
 TEST_F(MapStreamTest, SecondLoadReplacesTheFirstFile) {

@@ -19,7 +19,7 @@ using platform::ListDirectory;
 
 std::vector<std::pair<std::string, bool>> Listing(const std::string& dir) {
   std::vector<std::pair<std::string, bool>> result;
-  for (const auto& entry : ListDirectory(dir)) result.emplace_back(entry.name, entry.isDirectory);
+  for (const auto& entry : ListDirectory(dir)) result.emplace_back(entry.name.Bytes(), entry.isDirectory);
   return result;
 }
 

@@ -20,7 +20,6 @@
 namespace {
 
 using platform::FileContents;
-using platform::RegularFileSize;
 
 std::string_view View(const FileContents& contents) {
   return {contents.Data(), static_cast<std::size_t>(contents.Size())};
@@ -225,25 +224,6 @@ TEST(FileContents, ReadsOnlyUpToTheSizeAtOpening) {
   EXPECT_EQ(View(contents), "first");  // the copy does not follow the file
   ASSERT_TRUE(contents.Load(path));
   EXPECT_EQ(View(contents), "first and more");
-}
-
-TEST(FileContents, SizesBeyondFourGibibytes) {
-  TempDir dir;
-  const auto path = dir / "sparse.bin";
-  const std::int64_t size = (std::int64_t{1} << 32) + 5;
-  {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
-    if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
-      close(fd);
-      GTEST_SKIP() << "the file system takes no sparse file of this size";
-    }
-    close(fd);
-  }
-  EXPECT_EQ(RegularFileSize(path), size);
-  EXPECT_EQ(RegularFileSize(dir.Path().string()), -1);
-  EXPECT_EQ(RegularFileSize(dir / "missing"), -1);
-  EXPECT_EQ(RegularFileSize(dir.Write("three", "abc")), 3);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
 
 using platform::FromUtf8;
+using platform::NativePath;
 using platform::PathToText;
 using platform::TextToPath;
 using platform::ToUtf8;
@@ -21,22 +23,89 @@ TEST(NativePath, RoundTripsValidText) {
   EXPECT_EQ(ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
 }
 
-TEST(NativePath, BadBytesBecomeReplacementCharacters) {
+TEST(NativePath, BadBytesBecomeLoneSurrogatesAndComeBack) {
   struct Case {
     std::string bytes;
     std::u16string text;
   } cases[] = {
-      {"a\xFF" "b", u"a\uFFFDb"},
-      {"\xB1\xC8", u"\uFFFD\uFFFD"},      // code page 936 bytes are no UTF-8
-      {"x\xE6\xAF", u"x\uFFFD"},          // truncated sequence
+      {"a\xFF" "b", u"a\xDCFF" "b"},
+      {"\xB1\xC8", u"\xDCB1\xDCC8"},                       // code page 936 bytes are no UTF-8
+      {"x\xE6\xAF", u"x\xDCE6\xDCAF"},                     // truncated sequence
+      {"\xC0\xAF", u"\xDCC0\xDCAF"},                       // overlong form
+      {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},             // an encoded surrogate
+      {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},   // beyond U+10FFFF
+      {"\xE6\xAF\x94\xFF", u"比\xDCFF"},
       {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
   };
-  for (const auto& c : cases) EXPECT_EQ(PathToText(c.bytes), c.text);
+  for (const auto& c : cases) {
+    EXPECT_EQ(PathToText(c.bytes), c.text) << c.bytes;
+    EXPECT_EQ(TextToPath(c.text), NativePath(c.bytes)) << c.bytes;
+  }
 }
 
-TEST(NativePath, UnpairedSurrogatesBecomeReplacementCharacters) {
+TEST(NativePath, AnyBytesRoundTrip) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes(rng() % 12, '\0');
+    for (char& b : bytes) b = static_cast<char>(rng() % 4 == 0 ? 0x80 + rng() % 0x80 : rng() % 256);
+    EXPECT_EQ(TextToPath(PathToText(bytes)), NativePath(bytes));
+  }
+}
+
+TEST(NativePath, OtherUnpairedSurrogatesBecomeReplacementCharacters) {
   EXPECT_EQ(ToUtf8(std::u16string(u"a\xD800" "b", 3)), "a\xEF\xBF\xBD" "b");
   EXPECT_EQ(TextToPath(std::u16string(1, u'\xDC00')), "\xEF\xBF\xBD");
+  EXPECT_EQ(TextToPath(std::u16string(1, u'\xD83D')), "\xEF\xBF\xBD");
+  EXPECT_EQ(TextToPath(u"\U0001F600"), "\xF0\x9F\x98\x80");  // a pair stays one character
+}
+
+TEST(NativePath, AppendAddsOneSeparatorAsNeeded) {
+  const struct {
+    const char* path;
+    const char* name;
+    const char* joined;
+  } cases[] = {
+      {"/logs", "2015-06-01", "/logs/2015-06-01"},
+      {"/logs/", "2015-06-01", "/logs/2015-06-01"},
+      {"", "Log-1.txt", "Log-1.txt"},
+      {"/", "a", "/a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NativePath(c.path) / c.name, c.joined) << c.path;
+}
+
+TEST(NativePath, NamesAndFolders) {
+  const struct {
+    const char* path;
+    const char* lastName;
+    const char* folder;
+    const char* extension;
+  } cases[] = {
+      {"/logs/2015-06-01/", "2015-06-01", "/logs/2015-06-01/", ""},
+      {"/logs/Log-1.TXT", "Log-1.TXT", "/logs/", ".TXT"},
+      {"Log-1.", "Log-1.", "", "."},
+      {"a.b/c", "c", "a.b/", ""},
+      {"", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    const NativePath path(c.path);
+    EXPECT_EQ(path.LastName(), c.lastName) << c.path;
+    EXPECT_EQ(path.Folder(), c.folder) << c.path;
+    EXPECT_EQ(path.Extension(), c.extension) << c.path;
+  }
+  EXPECT_EQ(NativePath("/a").WithTrailingSeparator(), "/a/");
+  EXPECT_EQ(NativePath("/a/").WithTrailingSeparator(), "/a/");
+  EXPECT_EQ(NativePath("/a/").WithoutTrailingSeparator(), "/a");
+  EXPECT_TRUE(NativePath("/a").IsAbsolute());
+  EXPECT_FALSE(NativePath("a/b").IsAbsolute());
+}
+
+TEST(NativePath, ComparesBytesAsUnsigned) {
+  EXPECT_LT(NativePath("B"), NativePath("a"));
+  EXPECT_LT(NativePath("z"), NativePath("\xE6"));
+  EXPECT_LT(NativePath("a"), NativePath("ab"));
+  EXPECT_TRUE(NativePath("Day").EqualsIgnoringAsciiCase("dAY"));
+  EXPECT_FALSE(NativePath("Day").EqualsIgnoringAsciiCase("Days"));
+  EXPECT_FALSE(NativePath("\xE6").EqualsIgnoringAsciiCase("\xC6"));  // no folding above ASCII
 }
 
 }  // namespace

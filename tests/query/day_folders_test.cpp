@@ -107,8 +107,8 @@ TEST_F(DayFoldersTest, ScanFindsLogFilesInNameOrderWithStatusTexts) {
             (TFileList{dir + ".Log-h.txt", dir + "Log-1.txt", dir + "Log-3.TXT",
                        dir + "a.Log-b.txt", dir + "xLog-2.txt"}));
   std::vector<std::string> expectedStatus;
-  for (const std::string& path : *g_DirFileList[0].files) {
-    expectedStatus.push_back("status:正在搜索：" + path);
+  for (const platform::NativePath& path : *g_DirFileList[0].files) {
+    expectedStatus.push_back("status:正在搜索：" + platform::ToUtf8(platform::PathToText(path)));
   }
   EXPECT_EQ(window.CallsStartingWith("status:"), expectedStatus);
   // Nine entries (eight files, one folder): a pump after each but the first.
