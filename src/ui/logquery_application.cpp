@@ -1,10 +1,17 @@
 #include "ui/logquery_application.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <exception>
 #include <utility>
 
-TLogQueryApplication::TLogQueryApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TLogQueryApplication::TLogQueryApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  qtTranslationLoaded_ = qtTranslation_.load(QtTranslationFile()) && installTranslator(&qtTranslation_);
+}
+
+QString TLogQueryApplication::QtTranslationFile() {
+  return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
+}
 
 bool TLogQueryApplication::notify(QObject* receiver, QEvent* event) {
   try {

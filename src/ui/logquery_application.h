@@ -1,9 +1,12 @@
 #pragma once
 // The application object: an error that no handler catches is shown in the
-// standard error box, and the message loop goes on.
+// standard error box, and the message loop goes on. Qt's own texts (dialog
+// buttons, the file dialog) are in Chinese, as the rest of the interface,
+// whatever the system's locale.
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 #include <functional>
 
 class TLogQueryApplication : public QApplication {
@@ -18,8 +21,15 @@ class TLogQueryApplication : public QApplication {
   void SetErrorBox(ErrorBox errorBox);
   void ShowError(const QString& text);
 
+  // Qt's Chinese translation, as Debian's qt6-translations-l10n installs it.
+  static QString QtTranslationFile();
+  // Whether that translation was found and installed.
+  bool QtTranslationLoaded() const { return qtTranslationLoaded_; }
+
  private:
   ErrorBox errorBox_;
+  QTranslator qtTranslation_;
+  bool qtTranslationLoaded_ = false;
 };
 
 // Shows the exception being handled in the application's error box (a plain

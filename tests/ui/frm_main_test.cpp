@@ -2,6 +2,7 @@
 // the coupled dates, the folder chooser and the progress bars.
 
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QStatusBar>
 #include <QStyleOptionViewItem>
 #include <QToolButton>
+#include <QToolTip>
+#include <algorithm>
 #include <memory>
 
 #include "logdata/actions.h"
@@ -227,6 +230,53 @@ class TestFrmMain : public QObject {
       QWidget* focus = QApplication::focusWidget();
       QVERIFY2(focus == order[i] || order[i]->isAncestorOf(focus),
                qPrintable(QString("step %1: %2").arg(i).arg(focus ? focus->objectName() : "-")));
+    }
+  }
+
+  // The action list keeps its width; a cut text shows whole in the tooltip.
+  void CutActionTextsShowInTheirTooltip() {
+    TFrmMain& w = *window_;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TCheckListBox* list = w.CheckListBox;
+    QCOMPARE(list->width(), 143);
+    QCOMPARE(list->CutTextToolTip(30), QStringLiteral("物品放入个人商店出售"));
+    QCOMPARE(list->CutTextToolTip(31), QStringLiteral("物品放入个人商店仓库"));
+    for (int row : {0, 1, 5}) {
+      QVERIFY2(list->CutTextToolTip(row).isEmpty(), qPrintable(list->item(row)->text()));
+    }
+
+    // A tooltip request over an item, as the mouse resting there makes it.
+    const auto hover = [list](int row) {
+      list->scrollToItem(list->item(row));
+      const QPoint pos = list->visualItemRect(list->item(row)).center();
+      QHelpEvent event(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
+      QApplication::sendEvent(list->viewport(), &event);
+    };
+    hover(31);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("物品放入个人商店仓库"));
+    hover(1);
+    QTRY_VERIFY(!QToolTip::isVisible());
+  }
+
+  // Qt's own dialogs speak Chinese whatever the system's locale.
+  void QtTextsAreChinese() {
+    if (!QFile::exists(TLogQueryApplication::QtTranslationFile())) {
+      QSKIP("Qt's translations are not installed (Debian package qt6-translations-l10n)");
+    }
+    QVERIFY(App()->QtTranslationLoaded());
+    const std::pair<const char*, const char*> texts[] = {{"QFileDialog", "Look in:"},
+                                                         {"QFileDialog", "File &name:"},
+                                                         {"QFileDialog", "Save As"},
+                                                         {"QPlatformTheme", "Cancel"},
+                                                         {"QPlatformTheme", "OK"}};
+    for (const auto& [context, english] : texts) {
+      const QString shown = QCoreApplication::translate(context, english);
+      QVERIFY2(shown != QLatin1String(english), english);
+      QVERIFY2(std::any_of(shown.begin(), shown.end(),
+                           [](QChar c) { return c.script() == QChar::Script_Han; }),
+               qPrintable(shown));
     }
   }
 
