@@ -1,0 +1,268 @@
+#include "platform/file_chunks.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using platform::Directory;
+using platform::FileChunks;
+using platform::FileReadError;
+
+// Every view of the file, checked against the reading contract as it comes.
+std::vector<std::string> Views(FileChunks& chunks, const std::string& file) {
+  std::vector<std::string> views;
+  std::string_view view;
+  std::size_t at = 0;
+  while (chunks.Next(view)) {
+    EXPECT_FALSE(view.empty());
+    const bool last = at + view.size() == file.size();
+    const char end = view.back();
+    if (!last) {
+      EXPECT_TRUE(end == '\n' || end == '\r') << "a view ends inside a line at " << at;
+      EXPECT_FALSE(end == '\r' && file[at + view.size()] == '\n') << "CR LF split at " << at;
+    }
+    // The padding is readable; after the last view it is zero.
+    for (std::size_t k = 0; k < FileChunks::kPadding; ++k) {
+      const char padding = view.data()[view.size() + k];
+      if (last) {
+        EXPECT_EQ(padding, '\0');
+      }
+    }
+    views.emplace_back(view);
+    at += view.size();
+  }
+  return views;
+}
+
+std::string Joined(const std::vector<std::string>& views) {
+  std::string all;
+  for (const std::string& v : views) all += v;
+  return all;
+}
+
+TEST(FileChunks, EveryChunkSizeGivesTheFileInWholeLines) {
+  TempDir dir;
+  const std::string files[] = {
+      "A\r\nB\r\nC",
+      "A\rB\nC\r\n\r\nD",                 // an empty line inside
+      "one\r",                             // a CR as the last byte
+      "\r\n\r\r\n\n\r",                    // breaks only
+      "short\r\na line longer than most chunks here\r\nx\r",
+      std::string("nul\0inside\n", 11),
+  };
+  for (const std::string& file : files) {
+    const auto path = dir.Write("f.txt", file);
+    for (std::size_t chunk = 1; chunk <= file.size() + 1; ++chunk) {
+      SCOPED_TRACE("chunk " + std::to_string(chunk) + " of " + file);
+      FileChunks chunks(chunk);
+      ASSERT_TRUE(chunks.Open(path));
+      EXPECT_EQ(Joined(Views(chunks, file)), file);
+    }
+  }
+}
+
+TEST(FileChunks, ViewsHoldWholeLinesUpToTheChunkSize) {
+  TempDir dir;
+  std::string file;
+  for (int i = 0; i < 2000; ++i) file += "line " + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
+  const auto path = dir.Write("f.txt", file);
+  FileChunks chunks(1000);
+  ASSERT_TRUE(chunks.Open(path));
+  const std::vector<std::string> views = Views(chunks, file);
+  EXPECT_EQ(Joined(views), file);
+  EXPECT_GT(views.size(), file.size() / 1000);
+  for (const std::string& v : views) EXPECT_LE(v.size(), 1000u);
+}
+
+TEST(FileChunks, ALineLongerThanTheChunkComesWhole) {
+  TempDir dir;
+  const std::string longLine(10000, 'x');
+  const std::string file = "a\n" + longLine + "\r\nb";
+  const auto path = dir.Write("f.txt", file);
+  FileChunks chunks(64);
+  ASSERT_TRUE(chunks.Open(path));
+  const std::vector<std::string> views = Views(chunks, file);
+  EXPECT_EQ(Joined(views), file);
+  bool whole = false;
+  for (const std::string& v : views) whole = whole || v.find(longLine + "\r\n") != std::string::npos;
+  EXPECT_TRUE(whole);
+}
+
+TEST(FileChunks, ReusedForTheNextFile) {
+  TempDir dir;
+  const auto first = dir.Write("1.txt", std::string(300, 'a') + "\n");
+  const auto second = dir.Write("2.txt", "b\nc");
+  FileChunks chunks(16);
+  ASSERT_TRUE(chunks.Open(first));
+  std::string_view view;
+  ASSERT_TRUE(chunks.Next(view));  // left unfinished
+  ASSERT_TRUE(chunks.Open(second));
+  EXPECT_EQ(Joined(Views(chunks, "b\nc")), "b\nc");
+}
+
+TEST(FileChunks, RefusesWhatIsNoRegularFile) {
+  TempDir dir;
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+  FileChunks chunks;
+  for (const std::string& path : {dir / "missing", dir.MakeDir("folder"), fifo, dir / "dangling",
+                                  std::string("/dev/null"), std::string()}) {
+    EXPECT_FALSE(chunks.Open(path)) << path;
+  }
+  std::string_view view;
+  EXPECT_FALSE(chunks.Next(view));
+  ASSERT_TRUE(chunks.Open(dir.Write("empty.txt", "")));  // an empty file is read: nothing
+  EXPECT_FALSE(chunks.Next(view));
+}
+
+TEST(FileChunks, AReadErrorNamesTheFileAndTheReason) {
+  TempDir dir;
+  std::string file;
+  for (int i = 0; i < 100; ++i) file += "line\r\n";
+  const auto path = dir.Write("Log-1.txt", file);
+  const struct {
+    std::uint64_t failAt;
+    std::size_t viewsBefore;
+  } cases[] = {{0, 0}, {200, 1}};
+  for (const auto& c : cases) {
+    FileChunks chunks(128);
+    ASSERT_TRUE(chunks.Open(path));
+    platform::SetReadFailureForTesting(c.failAt, EIO);
+    std::string_view view;
+    std::size_t views = 0;
+    try {
+      while (chunks.Next(view)) ++views;
+      ADD_FAILURE() << "no error";
+    } catch (const FileReadError& e) {
+      EXPECT_EQ(std::string(e.what()), "无法读取文件“" + path + "”：" +
+                                           std::system_category().message(EIO));
+    }
+    platform::SetReadFailureForTesting(0, 0);
+    EXPECT_EQ(views, c.viewsBefore) << c.failAt;
+  }
+}
+
+TEST(FileChunks, FileCutBetweenChunksEndsTheFileEarly) {
+  TempDir dir;
+  std::string file;
+  for (int i = 0; i < 1000; ++i) file += "0123456789\n";
+  const auto path = dir.Write("f.txt", file);
+  FileChunks chunks(100);
+  ASSERT_TRUE(chunks.Open(path));
+  std::string_view view;
+  ASSERT_TRUE(chunks.Next(view));
+  std::string read(view);
+  ASSERT_EQ(truncate(path.c_str(), 505), 0);
+  while (chunks.Next(view)) read += view;
+  EXPECT_EQ(read, file.substr(0, 505));
+}
+
+TEST(FileChunks, OpensRelativeToAnOpenFolder) {
+  TempDir dir;
+  dir.Write("day/Log-1.txt", "x\r\n");
+  Directory day;
+  ASSERT_TRUE(day.Open(dir / "day"));
+  FileChunks chunks;
+  ASSERT_TRUE(chunks.Open(day, "Log-1.txt"));
+  EXPECT_EQ(Joined(Views(chunks, "x\r\n")), "x\r\n");
+  EXPECT_FALSE(chunks.Open(day, "missing.txt"));
+  EXPECT_FALSE(chunks.Open(Directory(), "Log-1.txt"));
+}
+
+// A folder path beyond the system's limit for one path (4096 bytes on Linux),
+// made one step at a time; its file still opens relative to the folder.
+TEST(FileChunks, OpensInAFolderWhosePathIsTooLongToName) {
+  TempDir dir;
+  const std::string step(200, 'd');
+  int fd = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  std::string path = dir.Path().string();
+  for (int i = 0; i < 25; ++i) {
+    ASSERT_EQ(mkdirat(fd, step.c_str(), 0700), 0);
+    const int next = openat(fd, step.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    ASSERT_GE(next, 0);
+    fd = next;
+    path += "/" + step;
+  }
+  const int file = openat(fd, "Log-1.txt", O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(write(file, "deep\r\n", 6), 6);
+  close(file);
+  ASSERT_GT(path.size(), 4096u);
+
+  // The folder is reached from its parent's descriptor as the run does.
+  FileChunks chunks;
+  EXPECT_FALSE(chunks.Open(path + "/Log-1.txt"));
+  Directory folder;
+  ASSERT_TRUE(folder.Open("/proc/self/fd/" + std::to_string(fd)));
+  close(fd);
+  ASSERT_TRUE(chunks.Open(folder, "Log-1.txt"));
+  EXPECT_EQ(Joined(Views(chunks, "deep\r\n")), "deep\r\n");
+}
+
+// A file far larger than the memory the process may use is read through.
+TEST(FileChunks, MemoryStaysBoundedForALargeFile) {
+  TempDir dir;
+  const auto path = dir / "large.txt";
+  constexpr off_t kSize = off_t{1} << 30;
+  constexpr off_t kLineEvery = off_t{1} << 20;
+  {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    // Sparse: a line break every MiB, holes (zeros) between them.
+    for (off_t at = kLineEvery - 1; at < kSize; at += kLineEvery) {
+      ASSERT_EQ(pwrite(fd, "\n", 1, at), 1);
+    }
+    close(fd);
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Room for what the process holds now and 200 MiB more, far below the file.
+    std::size_t pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{200} << 20);
+    const rlimit rl{limit, limit};
+    if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0) _exit(3);
+    // The limit bites: the whole file would not fit.
+    char* whole = new (std::nothrow) char[kSize];
+    if (whole) _exit(7);
+    try {
+      FileChunks chunks;
+      if (!chunks.Open(path)) _exit(4);
+      std::string_view view;
+      std::uint64_t total = 0;
+      while (chunks.Next(view)) total += view.size();
+      _exit(total == static_cast<std::uint64_t>(kSize) ? 0 : 5);
+    } catch (...) {
+      _exit(6);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
