@@ -7,9 +7,10 @@
 #include "cli/cli_options.h"
 #include "cli/console_window.h"
 #include "cli/row_output.h"
-#include "platform/terminal.h"
 #include "platform/file_write.h"
+#include "platform/terminal.h"
 #include "platform/native_path.h"
+#include "query/export_target.h"
 #include "query/query_run.h"
 
 namespace {
@@ -22,6 +23,17 @@ void PrintError(const std::string& message) {
 }
 
 int Run(const TCliOptions& options) {
+  const platform::NativePath baseDir = platform::TextToPath(options.baseDir);
+  if (options.exportPath) {
+    // A target that cannot take the export fails before the query runs.
+    try {
+      CheckExportTarget(*options.exportPath, {baseDir});
+      platform::CheckCanCreate(*options.exportPath);
+    } catch (const platform::FileWriteError& error) {
+      PrintError(error.what());
+      return kExitFailure;
+    }
+  }
   TConsoleWindow window(options, platform::StderrIsTerminal());
   ButtonStartClick(window);
   if (window.Prompted()) return kExitUsage;
@@ -29,7 +41,7 @@ int Run(const TCliOptions& options) {
 
   if (options.exportPath) {
     try {
-      ExportAllRows(*options.exportPath);
+      ExportAllRows(window, *options.exportPath, baseDir);
     } catch (const platform::FileWriteError& error) {
       PrintError(error.what());
       return kExitFailure;

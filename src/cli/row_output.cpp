@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/file_write.h"
-#include "query/export_writer.h"
+#include "query/row_export.h"
 #include "query/log_data_list.h"
 #include "query/row_text.h"
 
@@ -46,9 +46,8 @@ bool WriteRowsAsUtf8() {
   return true;
 }
 
-void ExportAllRows(const platform::NativePath& path) {
-  TExportWriter writer(path);
-  const std::size_t count = g_LogDataList.Count();
-  for (std::size_t i = 0; i < count; ++i) writer.AddRow(g_LogDataList.View(i));
-  writer.Finish();
+void ExportAllRows(IWindowOps& window, const platform::NativePath& path,
+                   const platform::NativePath& baseDir) {
+  const TExportRows rows = CollectExportRows(window, g_LogDataList.Count(), nullptr);
+  ExportRows(rows, path, {baseDir});
 }

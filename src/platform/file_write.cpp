@@ -1,99 +1,103 @@
 #include "platform/file_write.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <atomic>
 
-#include <cerrno>
-#include <cstring>
+#include "platform/file_identity.h"
+#include "platform/file_write_system.h"
 
 namespace platform {
 namespace {
 
-// The system's reason for `error`, whichever strerror_r variant the C library has.
-[[maybe_unused]] std::string ReasonText(int result, const char* buffer) {
-  return result == 0 ? buffer : "error";
-}
-[[maybe_unused]] std::string ReasonText(const char* text, const char*) { return text; }
+constexpr const char* kCannotCreate = "无法创建文件";
+constexpr const char* kCannotWrite = "无法写入文件";
+constexpr const char* kNotRegular = "不是普通文件";
 
-std::string Reason(int error) {
-  char buffer[256] = {};
-  return ReasonText(strerror_r(error, buffer, sizeof buffer), buffer);
+[[noreturn]] void Fail(const char* what, const NativePath& path, const std::string& reason) {
+  // The path goes through its text form so that what() stays valid UTF-8.
+  throw FileWriteError(std::string(what) + "“" + ToUtf8(PathToText(path)) + "”：" + reason);
 }
 
 [[noreturn]] void Fail(const char* what, const NativePath& path, int error) {
-  // The path goes through its text form so that what() stays valid UTF-8.
-  throw FileWriteError(std::string(what) + "“" + ToUtf8(PathToText(path)) + "”：" + Reason(error));
+  Fail(what, path, file_system::Reason(error));
 }
 
-constexpr const char* kCannotCreate = "无法创建文件";
-constexpr const char* kCannotWrite = "无法写入文件";
-
-// Writes every byte; 0 on success, else the error number.
-int WriteAll(int fd, const char* p, std::size_t left) {
-  while (left > 0) {
-    const ssize_t written = write(fd, p, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return ENOSPC;
-    p += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return 0;
+// A name in `folder` for the temporary: hidden, and with an extension no log
+// file has, so that neither a query nor a listing takes it for a log.
+NativePath TemporaryName(const NativePath& folder, unsigned attempt) {
+  static std::atomic<unsigned> counter{0};
+  const unsigned serial = counter.fetch_add(1) + attempt;
+  return folder / NativePath(".export-" + std::to_string(file_system::ProcessNumber()) + "-" +
+                            std::to_string(serial) + ".tmp");
 }
 
 }  // namespace
 
-void WriteWholeFile(const NativePath& path, std::string_view bytes) {
-  FileWriter writer;
-  writer.Create(path);
-  writer.Write(bytes);
-  writer.Close();
-}
+FileWriter::~FileWriter() { Discard(); }
 
-FileWriter::~FileWriter() {
-  if (fd_ >= 0 && ownsFd_) close(fd_);
+void FileWriter::Discard() {
+  if (handle_ != file_system::kNoHandle && ownsHandle_) file_system::Close(handle_);
+  handle_ = file_system::kNoHandle;
+  if (!temp_.Empty()) file_system::Remove(temp_);
+  temp_ = NativePath();
 }
 
 void FileWriter::Create(const NativePath& path) {
-  if (fd_ >= 0 && ownsFd_) close(fd_);
-  fd_ = -1;
+  Discard();
   path_ = path;
-  int fd;
-  do {
-    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) Fail(kCannotCreate, path, errno);
-  fd_ = fd;
-  ownsFd_ = true;
+  target_ = FinalLinkTarget(path);
+  const FileStatus status = StatusOf(target_);
+  if (status.kind == FileKind::Directory) Fail(kCannotCreate, path, file_system::kIsDirectory);
+  if (status.kind == FileKind::Other) Fail(kCannotWrite, path, kNotRegular);
+  const bool replacing = status.kind == FileKind::Regular;
+  const NativePath folder = target_.Folder();
+  constexpr unsigned kAttempts = 100;
+  int error = 0;
+  for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
+    NativePath temp = TemporaryName(folder, attempt);
+    error = file_system::CreateNew(temp, replacing ? &target_ : nullptr, handle_);
+    if (error == 0) {
+      temp_ = std::move(temp);
+      ownsHandle_ = true;
+      return;
+    }
+    if (StatusOf(temp).kind == FileKind::Missing) break;  // not a name clash
+  }
+  handle_ = file_system::kNoHandle;
+  Fail(kCannotCreate, path, error);
 }
 
 void FileWriter::OpenStandardOutput() {
-  if (fd_ >= 0 && ownsFd_) close(fd_);
-  fd_ = STDOUT_FILENO;
-  ownsFd_ = false;
-  path_.assign(1, '-');
+  Discard();
+  handle_ = file_system::StandardOutput();
+  ownsHandle_ = false;
+  path_ = NativePath("-");
 }
 
 void FileWriter::FailWrite(int error) {
-  if (fd_ >= 0 && ownsFd_) close(fd_);
-  fd_ = -1;
+  Discard();
   Fail(kCannotWrite, path_, error);
 }
 
 void FileWriter::Write(std::string_view bytes) {
-  if (fd_ < 0) FailWrite(EBADF);
-  if (const int error = WriteAll(fd_, bytes.data(), bytes.size())) FailWrite(error);
+  if (handle_ == file_system::kNoHandle) Fail(kCannotWrite, path_, "closed");
+  if (const int error = file_system::WriteAll(handle_, bytes.data(), bytes.size())) {
+    FailWrite(error);
+  }
 }
 
 void FileWriter::Close() {
-  if (fd_ < 0) return;
-  const int fd = fd_;
-  fd_ = -1;
-  if (!ownsFd_) return;
-  // A delayed write error (full disk, network file system) shows only here.
-  if (close(fd) != 0 && errno != EINTR) Fail(kCannotWrite, path_, errno);
+  if (handle_ == file_system::kNoHandle) return;
+  const file_system::Handle handle = handle_;
+  handle_ = file_system::kNoHandle;
+  if (!ownsHandle_) return;
+  if (const int error = file_system::Close(handle)) FailWrite(error);
+  if (const int error = file_system::Replace(temp_, target_)) FailWrite(error);
+  temp_ = NativePath();
+}
+
+void CheckCanCreate(const NativePath& path) {
+  FileWriter probe;
+  probe.Create(path);
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // An export file written as the rows come: each row line ended by CR LF,
 // converted to code page 936 ("?" for what it lacks) block by block, so an
 // export of any size holds only one block in memory. The bytes are those of
-// WriteExportFile for the same lines.
+// converting each line on its own.
 
 #include <string>
 #include <string_view>
@@ -13,15 +13,16 @@
 
 class TExportWriter {
  public:
-  // Creates or replaces the file. Throws platform::FileWriteError.
+  // Starts creating or replacing the file (see platform::FileWriter). Throws
+  // platform::FileWriteError.
   explicit TExportWriter(const platform::NativePath& path);
 
   // Appends RowLine(rec) and CR LF.
   void AddRow(const TLogDataView& rec);
   // Appends `line` and CR LF.
   void AddLine(std::u16string_view line);
-  // Writes what is left and closes the file. Throws platform::FileWriteError;
-  // without it the file is closed holding the blocks written so far.
+  // Writes what is left and puts the file in place. Throws
+  // platform::FileWriteError; without it the file replaced stays as it was.
   void Finish();
 
  private:

@@ -171,4 +171,5 @@ void TLogDataList::Clear() {
   longLengths_.clear();
   lastDate_ = nullptr;
   lastDateUnits_ = 0;
+  ++generation_;
 }

@@ -26,6 +26,9 @@ class TLogDataList {
   // Frees record i's memory; the list must be emptied with Clear afterwards.
   void Dispose(std::size_t i);
   void Clear();
+  // Counts the clears: rows read across a pump belong to the result only
+  // while it is unchanged.
+  std::uint64_t Generation() const { return generation_; }
 
  private:
   static constexpr int kTextCount = 6;
@@ -73,6 +76,7 @@ class TLogDataList {
   // The date of the last record added, in the last text block.
   const char16_t* lastDate_ = nullptr;
   std::size_t lastDateUnits_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
 inline TLogDataView TLogDataList::View(std::size_t i) const {

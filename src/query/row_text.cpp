@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 
 #include "logdata/actions.h"
 #include "logdata/scan/raw_fields.h"
 #include "logdata/text_utils.h"
-#include "query/export_writer.h"
 #include "query/utf8_text.h"
 
 const std::u16string_view kColumnHeaders[kColumnCount] = {
@@ -17,20 +17,11 @@ const int kColumnWidths[kColumnCount] = {80, 80, 60, 50, 50, 100, 100, 100, 100,
 
 namespace {
 
-// Decimal digits written straight as UTF-16: row texts are made for millions
-// of rows by the headless runner.
+// Decimal digits widened straight into `out`: row texts are made for millions of rows.
 void AppendNumber(std::int64_t value, std::u16string& out) {
-  char16_t digits[24];
-  char16_t* const end = digits + 24;
-  char16_t* p = end;
-  std::uint64_t magnitude =
-      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  do {
-    *--p = static_cast<char16_t>(u'0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--p = u'-';
-  out.append(p, static_cast<std::size_t>(end - p));
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(static_cast<const char*>(digits), end);
 }
 
 bool ShowsItemIdPrefix(std::int32_t act) { return act >= 111 && act <= 115; }
@@ -62,33 +53,8 @@ void AppendField(const TLogDataView& rec, int column, std::u16string& out) {
 // Longest decimal form of a 32-bit number, sign included.
 constexpr std::size_t kNumberBytes = 11;
 
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 char* WriteNumber(std::int32_t value, char* dst) {
-  std::uint32_t magnitude =
-      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  if (value < 0) *dst++ = '-';
-  int digits = 1;
-  for (std::uint32_t limit = 10; digits < 10 && magnitude >= limit; limit *= 10) ++digits;
-  char* p = dst + digits;
-  while (magnitude >= 100) {
-    p -= 2;
-    std::memcpy(p, &kDigitPairs[magnitude % 100 * 2], 2);
-    magnitude /= 100;
-  }
-  if (magnitude >= 10) {
-    std::memcpy(p - 2, &kDigitPairs[magnitude * 2], 2);
-  } else {
-    p[-1] = static_cast<char>('0' + magnitude);
-  }
-  return dst + digits;
+  return std::to_chars(dst, dst + kNumberBytes, value).ptr;
 }
 
 // UTF-8 action names of the codes 0 to 255, made once.
@@ -198,21 +164,8 @@ char* WriteRowLineUtf8(const TLogDataView& rec, char* dst) {
   return start + line.size();
 }
 
-void AppendRowLineUtf8(const TLogDataView& rec, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + RowLineUtf8Bound(rec));
-  char* const end = WriteRowLineUtf8(rec, out.data() + start);
-  out.resize(static_cast<std::size_t>(end - out.data()));
-}
-
 std::u16string RowLine(const TLogDataView& rec) {
   std::u16string line;
   AppendRowLine(rec, line);
   return line;
-}
-
-void WriteExportFile(const platform::NativePath& path, const std::vector<std::u16string>& lines) {
-  TExportWriter writer(path);
-  for (const std::u16string& line : lines) writer.AddLine(line);
-  writer.Finish();
 }

@@ -4,10 +4,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "logdata/log_record.h"
-#include "platform/native_path.h"
 
 inline constexpr int kColumnCount = 10;
 // Column headers and widths in pixels at 96 DPI.
@@ -25,8 +23,3 @@ void AppendRowLine(const TLogDataView& rec, std::u16string& out);
 // returns the end of what was written.
 std::size_t RowLineUtf8Bound(const TLogDataView& rec);
 char* WriteRowLineUtf8(const TLogDataView& rec, char* dst);
-void AppendRowLineUtf8(const TLogDataView& rec, std::string& out);
-
-// Writes `lines`, each ended by CR LF, in code page 936 ("?" for what it
-// lacks), creating or replacing the file. Throws platform::FileWriteError.
-void WriteExportFile(const platform::NativePath& path, const std::vector<std::u16string>& lines);

@@ -203,7 +203,6 @@ void TFrmMain::SetStartCaption(std::u16string_view caption) {
 void TFrmMain::SetStatusText(std::u16string_view text) { StatusBar1->setText(ToQString(text)); }
 
 void TFrmMain::SetResultCount(std::size_t rows) {
-  ++resultGeneration_;
   model_->SetRowCount(rows);
   ListView->viewport()->repaint();
 }

@@ -146,21 +146,12 @@ class TFrmMain : public QMainWindow, public IWindowOps {
   void CloseIfPending();
   // Copies field `column` of the remembered row to the clipboard.
   void CopyRememberedField(int column);
-  // Calls `visit` with each run [first, end) of rows (of selected rows with
-  // `selectedOnly`), in row order, pumping before every 100th row; a run never
-  // spans a pump. Returns false when a query replaced the rows inside a pump;
-  // the walk ends there, passing no row of the new result.
-  bool VisitRowRuns(bool selectedOnly,
-                    const std::function<void(std::size_t first, std::size_t end)>& visit);
-  // Calls `visit` for each row of VisitRowRuns, reading it before the next pump.
-  void VisitRows(bool selectedOnly, const std::function<void(const TLogDataView&)>& visit);
   void ExportRows(bool selectedOnly);
 
   IUiServices& ui_;
   TResultModel* model_ = nullptr;
   bool closePending_ = false;
-  // Counts result changes and selection changes, for rows visited across pumps.
-  std::uint64_t resultGeneration_ = 0;
+  // Counts selection changes, for rows visited across pumps.
   std::uint64_t selectionGeneration_ = 0;
 };
 

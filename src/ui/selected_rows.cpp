@@ -3,32 +3,33 @@
 #include <algorithm>
 
 TSelectedRows::TSelectedRows(const QItemSelection& selection) {
-  intervals_.reserve(static_cast<std::size_t>(selection.size()));
+  runs_.reserve(static_cast<std::size_t>(selection.size()));
   for (const QItemSelectionRange& range : selection) {
-    if (range.isValid()) intervals_.emplace_back(range.top(), range.bottom());
-  }
-  std::sort(intervals_.begin(), intervals_.end());
-  std::vector<std::pair<int, int>> merged;
-  for (const auto& interval : intervals_) {
-    if (!merged.empty() && interval.first <= merged.back().second + 1) {
-      merged.back().second = std::max(merged.back().second, interval.second);
-    } else {
-      merged.push_back(interval);
+    if (range.isValid() && range.top() >= 0) {
+      runs_.push_back({static_cast<std::size_t>(range.top()),
+                       static_cast<std::size_t>(range.bottom()) + 1});
     }
   }
-  intervals_ = std::move(merged);
+  NormalizeRowRuns(runs_);
 }
 
 bool TSelectedRows::Contains(int row) const {
-  auto it =
-      std::upper_bound(intervals_.begin(), intervals_.end(), row,
-                       [](int value, const auto& interval) { return value < interval.first; });
-  if (it == intervals_.begin()) return false;
-  --it;
-  return row <= it->second;
+  if (row < 0) return false;
+  const std::size_t r = static_cast<std::size_t>(row);
+  auto it = std::upper_bound(runs_.begin(), runs_.end(), r,
+                             [](std::size_t value, const TRowRun& run) { return value < run.end; });
+  return it != runs_.end() && it->first <= r;
 }
 
 std::optional<int> TSelectedRows::First() const {
-  if (intervals_.empty()) return std::nullopt;
-  return intervals_.front().first;
+  if (runs_.empty()) return std::nullopt;
+  return static_cast<int>(runs_.front().first);
+}
+
+const TRowRuns& TViewSelection::SelectedRuns() {
+  if (seen_ != generation_) {
+    rows_ = TSelectedRows(model_.selection());
+    seen_ = generation_;
+  }
+  return rows_.Runs();
 }

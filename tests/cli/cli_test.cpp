@@ -1,7 +1,13 @@
 // Runs logquery-cli as a separate process on a fixture tree.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <cstdlib>
 #include <fstream>
@@ -157,6 +163,88 @@ TEST_F(CliTest, ExportToUnwritablePathFails) {
   EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
 }
 
+// The export never creates or replaces a file that a query of the base reads,
+// and a target that cannot take it fails before the query: nothing written.
+TEST_F(CliTest, ExportTargetsThatAreRefused) {
+  const std::string log = tmp_ / "base/2015-06-01/Log-1.txt";
+  const std::string logBefore = ReadBytes(log);
+  tmp_.MakeDir("base/2015-06-03");
+  std::filesystem::create_directory_symlink(tmp_ / "base/2015-06-03", tmp_ / "alias");
+  std::filesystem::create_symlink(log, tmp_ / "link-to-log.txt");
+  std::filesystem::create_hard_link(log, tmp_ / "hard-link.txt");
+  const std::string fifo = tmp_ / "fifo.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = tmp_.MakeDir("a-folder");
+  const struct {
+    std::string target;
+    std::string reason;
+  } cases[] = {
+      {log, "这是日记目录中的日记文件"},
+      {tmp_ / "base/2015-06-02/Log-1.TXT", "这是日记目录中的日记文件"},
+      {tmp_ / "base/2015-06-03/Log-new.txt", "这是日记目录中的日记文件"},  // a new log file
+      {tmp_ / "alias/Log-2.txt", "这是日记目录中的日记文件"},  // the day folder through a link
+      {tmp_ / "link-to-log.txt", "这是日记目录中的日记文件"},
+      {tmp_ / "hard-link.txt", "这是日记目录中的日记文件"},
+      {fifo, "不是普通文件"},
+      {folder, "Is a directory"},
+      {tmp_ / "no/such/folder/out.txt", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const CliResult r = Run({"--base", base_, "--begin", "2015-06-01", "--export", c.target});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("“" + c.target + "”：" + c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("查询已完成"), std::string::npos) << r.err;  // refused before the query
+  }
+  EXPECT_EQ(ReadBytes(log), logBefore);
+  EXPECT_FALSE(std::filesystem::exists(tmp_ / "base/2015-06-03/Log-new.txt"));
+  EXPECT_TRUE(std::filesystem::is_empty(tmp_ / "base/2015-06-03"));
+
+  // Files of the tree that no query reads are ordinary targets.
+  for (const char* name : {"base/2015-06-01/notes.txt", "base/Log-1.txt"}) {
+    const CliResult r = Run({"--base", base_, "--begin", "2015-06-01", "--export", tmp_ / name});
+    EXPECT_EQ(r.status, 0) << r.err;
+  }
+}
+
+// A non-blocking standard output that fills up is waited for, not given up.
+TEST_F(CliTest, NonBlockingStandardOutput) {
+  std::string log;
+  for (int i = 0; i < 20000; ++i) {
+    log += "t\tt\tt\t4\tmap\t1\t2\tname" + std::to_string(i) + "\titem\t5\t0\tx\td\r\n";
+  }
+  tmp_.Write("many/2015-06-01/Log-1.txt", log);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK), 0);
+  const std::string base = tmp_ / "many";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    execl(LOGQUERY_CLI_PATH, LOGQUERY_CLI_PATH, "--base", base.c_str(), "--begin", "2015-06-01",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  // The pipe fills before anything is read.
+  usleep(200000);
+  std::string out;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_GT(out.size(), std::size_t{1} << 17);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 20000);
+  EXPECT_NE(out.find("name19999\titem\t5\tx\td\n"), std::string::npos);
+}
+
 // Rows of many output blocks, printed and exported.
 TEST_F(CliTest, ManyRows) {
   std::string log;
@@ -224,6 +312,11 @@ TEST_F(CliTest, BadUsage) {
       {"--base", base_, "--begin", "2015-06-01", "--cond1", "6", "x"},
       {"--base", base_, "--begin", "2015-06-01", "--cond1", "1"},
       {"--base", base_, "--begin", "2015-06-01", "--unknown"},
+      {"--base", base_, "--begin", "0000-06-01"},  // the calendar has no year 0
+      {"--base", base_, "--begin", "2015-06-01", "--end", "0000-12-31"},
+      {"--base", base_, "--begin", "2015-06-01", "--cond1", "1", "\xD5\xC5"},  // not UTF-8
+      {"--base", base_, "--begin", "2015-06-01", "--cond2", "2", "a\xFF"},
+      {"--base", base_, "--begin", "2015-06-01", "--cond1", "1", "\xED\xA0\x80"},  // a surrogate
       {},
   };
   for (const auto& args : cases) {

@@ -1,7 +1,14 @@
 #include "platform/file_write.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,14 +19,31 @@
 namespace {
 
 using platform::FileWriteError;
-using platform::WriteWholeFile;
+using platform::FileWriter;
+
+void WriteWholeFile(const platform::NativePath& path, std::string_view bytes) {
+  FileWriter writer;
+  writer.Create(path);
+  writer.Write(bytes);
+  writer.Close();
+}
 
 std::string ReadBack(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(WriteWholeFile, CreatesAndReplaces) {
+// The names in `dir`, to see that no temporary is left behind.
+std::vector<std::string> Names(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FileWriter, CreatesAndReplaces) {
   TempDir dir;
   const auto path = dir / "导出.txt";
   WriteWholeFile(path, std::string("a\tb\r\n\0\xB1\xC8\r\n", 9));
@@ -33,6 +57,55 @@ TEST(WriteWholeFile, CreatesAndReplaces) {
   std::string large(3 << 20, 'z');
   WriteWholeFile(path, large);
   EXPECT_EQ(ReadBack(path), large);
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"导出.txt"});
+}
+
+TEST(FileWriter, ReplacesWhatALinkNamesAndKeepsTheMode) {
+  TempDir dir;
+  const auto real = dir.Write("real.txt", "old");
+  chmod(real.c_str(), 0640);
+  std::filesystem::create_symlink("real.txt", dir / "link.txt");
+  WriteWholeFile(dir / "link.txt", "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(ReadBack(real), "new");
+  struct stat st;
+  ASSERT_EQ(stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(FileWriter, TheOldFileStaysUntilEveryByteIsWritten) {
+  TempDir dir;
+  const auto path = dir.Write("out.txt", "old content");
+  {
+    FileWriter writer;
+    writer.Create(path);
+    writer.Write("half");
+    EXPECT_EQ(ReadBack(path), "old content");
+  }  // never closed: given up
+  EXPECT_EQ(ReadBack(path), "old content");
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out.txt"});
+}
+
+TEST(FileWriter, AFailedWriteLeavesTheOldFile) {
+  TempDir dir;
+  const auto path = dir.Write("out.txt", "old content");
+  // A file size limit makes the write fail as a full disk does.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  std::string message;
+  try {
+    WriteWholeFile(path, std::string(10000, 'x'));
+  } catch (const FileWriteError& error) {
+    message = error.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(message.rfind("无法写入文件“" + path + "”：", 0), 0u) << message;
+  EXPECT_EQ(ReadBack(path), "old content");
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out.txt"});
 }
 
 std::string MessageOf(const std::string& path) {
@@ -44,7 +117,7 @@ std::string MessageOf(const std::string& path) {
   return "(nothing thrown)";
 }
 
-TEST(WriteWholeFile, FileThatCannotBeCreated) {
+TEST(FileWriter, FileThatCannotBeCreated) {
   TempDir dir;
   const auto file = dir.Write("plain", "keep");
   const auto folder = dir.MakeDir("folder");
@@ -61,11 +134,38 @@ TEST(WriteWholeFile, FileThatCannotBeCreated) {
   EXPECT_EQ(ReadBack(file), "keep");
 }
 
-TEST(WriteWholeFile, FailedWrite) {
-  EXPECT_EQ(MessageOf("/dev/full"), "无法写入文件“/dev/full”：No space left on device");
+// Only a regular file or a new name is a target: a FIFO nobody reads would
+// block for ever, a device or socket is no file to replace.
+TEST(FileWriter, RefusesWhatIsNoRegularFileAtOnce) {
+  TempDir dir;
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = dir / "sock";
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::filesystem::create_symlink(fifo, dir / "to-fifo.txt");
+  for (const std::string& path : {fifo, socketPath, dir / "to-fifo.txt", std::string("/dev/null")}) {
+    EXPECT_EQ(MessageOf(path), "无法写入文件“" + path + "”：不是普通文件");
+  }
+  close(fd);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
-TEST(WriteWholeFile, MessageStaysUtf8ForAnyPathBytes) {
+TEST(FileWriter, FullDeviceIsRefused) {
+  EXPECT_EQ(MessageOf("/dev/full"), "无法写入文件“/dev/full”：不是普通文件");
+}
+
+TEST(FileWriter, CheckCanCreateLeavesNothing) {
+  TempDir dir;
+  platform::CheckCanCreate(dir / "new.txt");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  EXPECT_THROW(platform::CheckCanCreate(dir / "missing/new.txt"), FileWriteError);
+}
+
+TEST(FileWriter, MessageStaysUtf8ForAnyPathBytes) {
   TempDir dir;
   const std::string path = dir / "\xB1\xC8/x.txt";  // code page 936 bytes, no such folder
   EXPECT_EQ(MessageOf(path), "无法创建文件“" + platform::ToUtf8(platform::PathToText(path)) +

@@ -12,6 +12,7 @@
 #include "platform/code_page.h"
 #include "platform/file_write.h"
 #include "query/row_text.h"
+#include "support/export_file.h"
 #include "support/temp_dir.h"
 
 namespace {

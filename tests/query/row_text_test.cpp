@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/file_write.h"
+#include "support/export_file.h"
 #include "support/temp_dir.h"
 
 namespace {

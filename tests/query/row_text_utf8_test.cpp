@@ -14,6 +14,13 @@
 
 namespace {
 
+void AppendRowLineUtf8(const TLogDataView& rec, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + RowLineUtf8Bound(rec));
+  char* const end = WriteRowLineUtf8(rec, out.data() + start);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
 // Texts with what the conversion and the trim must get right: ASCII runs
 // longer than a block, two- three- and four-byte characters, unpaired
 // surrogates at either end, and units at or below U+0020 anywhere.

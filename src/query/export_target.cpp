@@ -1,0 +1,63 @@
+#include "query/export_target.h"
+
+#include <algorithm>
+
+#include "platform/directory.h"
+#include "platform/file_identity.h"
+#include "platform/file_write.h"
+#include "query/day_folders.h"
+
+namespace {
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+}
+
+[[noreturn]] void Refuse(const platform::NativePath& target) {
+  throw platform::FileWriteError("无法写入文件“" + platform::ToUtf8(platform::PathToText(target)) +
+                                 "”：这是日记目录中的日记文件");
+}
+
+}  // namespace
+
+bool IsDayFolderName(const std::string& name) {
+  const std::size_t n = name.size();
+  return n >= 7 && name[n - 3] == '-' && name[n - 6] == '-' &&
+         AllDigits(std::string_view(name).substr(n - 2)) &&
+         AllDigits(std::string_view(name).substr(n - 5, 2)) &&
+         AllDigits(std::string_view(name).substr(0, n - 6));
+}
+
+void CheckExportTarget(const platform::NativePath& target,
+                       const std::vector<platform::NativePath>& baseDirs) {
+  const platform::NativePath resolved = platform::FinalLinkTarget(target);
+  const platform::NativePath name =
+      resolved.EndsWithSeparator() ? platform::NativePath() : resolved.LastName();
+  const platform::NativePath folder =
+      resolved.HasSeparator() ? resolved.Folder() : platform::NativePath(".");
+  const platform::FileStatus folderStatus = platform::StatusOf(folder);
+  const platform::FileStatus targetStatus = platform::StatusOf(resolved);
+  const bool logName = IsLogFileName(name);
+  for (const platform::NativePath& baseDir : baseDirs) {
+    if (baseDir.Empty()) continue;
+    const platform::NativePath base = baseDir.WithTrailingSeparator();
+    for (const platform::DirEntry& day : platform::ListDirectory(base)) {
+      if (!day.isDirectory || !IsDayFolderName(day.name.Bytes())) continue;
+      const platform::NativePath dayDir = (base / day.name).WithTrailingSeparator();
+      const platform::FileStatus dayStatus = platform::StatusOf(dayDir);
+      if (logName && folderStatus.kind == platform::FileKind::Directory &&
+          dayStatus.identity == folderStatus.identity) {
+        Refuse(target);
+      }
+      if (targetStatus.kind != platform::FileKind::Regular) continue;
+      for (const platform::DirEntry& file : platform::ListDirectory(dayDir)) {
+        if (file.isDirectory || !IsLogFileName(file.name)) continue;
+        if (platform::StatusOf(dayDir / file.name).identity == targetStatus.identity) {
+          Refuse(target);
+        }
+      }
+    }
+  }
+}
