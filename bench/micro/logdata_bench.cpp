@@ -1,5 +1,6 @@
 // Throughput of the per-line work of a query: loading a log file into lines,
-// trimming and parsing them, and the acceptance test, over one generated file.
+// trimming and parsing them, and the acceptance test, over one generated file;
+// and the containment searches on texts that make a naive search quadratic.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,8 @@
 #include "logdata/line_list.h"
 #include "logdata/log_file_reader.h"
 #include "logdata/log_record.h"
+#include "logdata/scan/byte_search.h"
+#include "logdata/scan/folded_byte_search.h"
 #include "logdata/text_utils.h"
 
 namespace {
@@ -164,6 +167,39 @@ void BM_ParseAndAccept(benchmark::State& state) {
   SetCounters(state, lines.Count());
 }
 BENCHMARK(BM_ParseAndAccept)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A 1 MB text of one letter against that letter 10000 times and one other:
+// every start matches 10000 units before it fails.
+void BM_ContainsNearMatches(benchmark::State& state) {
+  const std::u16string field(1u << 20, u'A');
+  const std::u16string text = std::u16string(10000, u'A') + u'B';
+  for (auto _ : state) benchmark::DoNotOptimize(ContainsUpperText(field, text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * field.size() * 2));
+}
+BENCHMARK(BM_ContainsNearMatches)->Unit(benchmark::kMillisecond);
+
+// The byte needle's first, middle and last bytes match at every start.
+void BM_ByteSearchNearMatches(benchmark::State& state) {
+  const std::string data(1u << 20, 'a');
+  const TByteSearcher searcher(std::string(9999, 'a') + "ba");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(searcher.Find(data.data(), data.data() + data.size()));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_ByteSearchNearMatches)->Unit(benchmark::kMillisecond);
+
+// The folded needle's first two bytes match at every start.
+void BM_FoldedSearchNearMatches(benchmark::State& state) {
+  const std::string data(1u << 20, 'A');
+  TFoldedNeedle needle{std::string(63, 'a') + 'b', std::string(64, '\x20')};
+  const TFoldedByteSearcher searcher(std::move(needle));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(searcher.Find(data.data(), data.data() + data.size()));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_FoldedSearchNearMatches)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,10 +7,7 @@
 #include "logdata/stop_flag.h"
 #include "logdata/text_utils.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define LOGQUERY_UNIT_SCAN_SSE2 1
-#endif
+#include "platform/cpu_features.h"
 
 namespace {
 
@@ -38,11 +35,11 @@ inline int BitCount16(std::uint32_t x) {
 
 // Adds the TABs among the kScanUnits units at `p` (line offset `base`) to
 // `tabs`, skipping the first `skip` units; false when one of the units is U+0000.
-[[gnu::always_inline]] inline bool ScanBlock(const char16_t* p, std::size_t base, unsigned skip,
+LQ_ALWAYS_INLINE bool ScanBlock(const char16_t* p, std::size_t base, unsigned skip,
                                              TTabs& tabs) {
   std::uint32_t tabMask = 0;
   bool hasNul = false;
-#if LOGQUERY_UNIT_SCAN_SSE2
+#if LQ_SSE2
   const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
   const __m128i tab = _mm_set1_epi16(u'\t');
@@ -152,7 +149,7 @@ std::int32_t TextToInt(std::u16string_view text, std::int32_t def) {
   return StrToIntDef(text, def);
 }
 
-#if LOGQUERY_UNIT_SCAN_SSE2
+#if LQ_SSE2
 // The value of the last `n` (1 to 8) of the eight units at `p`, or -1 when
 // one of them is no decimal digit.
 inline std::int64_t LastDigits(const char16_t* p, std::size_t n) {
@@ -179,7 +176,7 @@ inline std::int64_t LastDigits(const char16_t* p, std::size_t n) {
 // read lie inside the line.
 std::int32_t FieldNumber(const char16_t* s, std::size_t start, std::size_t n, std::int32_t def) {
   const char16_t* const p = s + start;
-#if LOGQUERY_UNIT_SCAN_SSE2
+#if LQ_SSE2
   const std::size_t end = start + n;
   if (n - 1 < 10 && end >= (n > 8 ? 16 : 8)) {
     std::int64_t value = LastDigits(s + end - 8, n < 8 ? n : 8);
@@ -211,7 +208,7 @@ void AssignText(Text& text, const TField& field) {
 // The parse of a line without U+0000 whose TABs are known: fields 3 to 12 are
 // taken up to the first empty one or the end of the line.
 template <typename Record>
-[[gnu::flatten]] void ParseFields(std::u16string_view line, const TTabs& tabs, Record& rec) {
+LQ_FLATTEN void ParseFields(std::u16string_view line, const TTabs& tabs, Record& rec) {
   if (tabs.count < 3) return;  // the line ends before field 3
   std::size_t starts[kMaxTabs];  // only those of the fields reached are set
   std::size_t lengths[kMaxTabs];

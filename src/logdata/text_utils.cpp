@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "logdata/scan/kmp_search.h"
 #include "platform/case_map.h"
 #include "platform/native_path.h"
 
@@ -100,12 +101,21 @@ bool ContainsUpper(std::u16string_view field, std::u16string_view needle) {
   auto needleAt = [&](std::size_t k) { return foldNeedle ? upper[needle[k]] : needle[k]; };
   const char16_t first = needleAt(0);
   const char16_t* const f = field.data();
-  const std::size_t last = field.size() - m;
+  const std::size_t n = field.size();
+  const std::size_t last = n - m;
+  std::size_t budget = CheckBudget(n);
   for (std::size_t i = 0; i <= last; ++i) {
     if (upper[f[i]] != first) continue;
     std::size_t k = 1;
     while (k < m && upper[f[i + k]] == needleAt(k)) ++k;
     if (k == m) return true;
+    if (k > budget) {
+      const std::u16string upperNeedle = foldNeedle ? platform::UpperCopy(needle)
+                                                    : std::u16string(needle);
+      auto map = [upper](char16_t c) { return upper[c]; };
+      return KmpFind(f + i, n - i, upperNeedle.data(), m, map) != n - i;
+    }
+    budget -= k;
   }
   return false;
 }

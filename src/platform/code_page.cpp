@@ -11,10 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define LOGQUERY_CODE_PAGE_SSE2 1
-#endif
+#include "platform/cpu_features.h"
 
 namespace platform {
 namespace {
@@ -207,7 +204,7 @@ void DecodeToSink(std::string_view bytes, Sink& sink) {
     while (pos < end) {
       const auto byte = static_cast<unsigned char>(data[pos]);
       if (byte < 0x80 && table.asciiIsIdentity) {
-#if LOGQUERY_CODE_PAGE_SSE2
+#if LQ_SSE2
         // Sixteen bytes widened at a step, kept up to the first non-ASCII
         // byte. The units stored beyond it lie within the room reserved, as
         // no step writes more units than it consumes bytes.

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/compiler.h"
+
 TLogDataList g_LogDataList;
 
 namespace {
@@ -30,7 +32,7 @@ namespace {
 // Copies `n` code units; the record's texts are mostly a few units long, so
 // copies of up to 64 bytes are done inline with fixed-size moves that overlap.
 template <std::size_t chunk>
-[[gnu::always_inline]] inline void CopyOverlapping(char* dst, const char* src, std::size_t bytes) {
+LQ_ALWAYS_INLINE void CopyOverlapping(char* dst, const char* src, std::size_t bytes) {
   char head[chunk], tail[chunk];
   std::memcpy(head, src, chunk);
   std::memcpy(tail, src + bytes - chunk, chunk);
@@ -38,7 +40,7 @@ template <std::size_t chunk>
   std::memcpy(dst + bytes - chunk, tail, chunk);
 }
 
-[[gnu::always_inline]] inline void CopyUnits(char16_t* dstUnits, const char16_t* srcUnits,
+LQ_ALWAYS_INLINE void CopyUnits(char16_t* dstUnits, const char16_t* srcUnits,
                                              std::size_t n) {
   char* const dst = reinterpret_cast<char*>(dstUnits);
   const char* const src = reinterpret_cast<const char*>(srcUnits);

@@ -7,10 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define LOGQUERY_UTF8_SSE2 1
-#endif
+#include "platform/cpu_features.h"
 
 // Most bytes one code unit can take (a surrogate pair takes four for two).
 inline constexpr std::size_t kUtf8BytesPerUnit = 3;
@@ -26,7 +23,7 @@ inline char* EncodeUtf8(std::u16string_view text, char* dst) {
   while (p < end) {
     const char32_t c = *p;
     if (c < 0x80) {
-#if LOGQUERY_UTF8_SSE2
+#if LQ_SSE2
       // Eight ASCII units at a time.
       while (end - p >= 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));

@@ -14,7 +14,6 @@
 #include "fake_window.h"
 #include "gen/pools.h"
 #include "gen/tree_writer.h"
-#include "logdata/scan/byte_scan.h"
 #include "logdata/conditions.h"
 #include "logdata/line_list.h"
 #include "logdata/log_file_reader.h"
@@ -22,6 +21,7 @@
 #include "logdata/text_utils.h"
 #include "platform/case_map.h"
 #include "platform/code_page.h"
+#include "platform/cpu_features.h"
 #include "platform/directory.h"
 #include "query_test_support.h"
 #include "support/temp_dir.h"
@@ -375,9 +375,9 @@ TEST_F(RawPathDifferentialTest, SameRowsAndPumpsAsTheStraightforwardPath) {
       if (pump == q.stopAtPump) ButtonStartClick(window);
     });
     // Every third run on the scans without AVX2.
-    bytescan::AllowAvx2(n % 3 != 2);
+    platform::AllowVectorPaths(n % 3 != 2);
     ButtonStartClick(window);
-    bytescan::AllowAvx2(true);
+    platform::AllowVectorPaths(true);
 
     SCOPED_TRACE("query " + std::to_string(n) + ": " + Describe(q));
     ASSERT_TRUE(window.CallsStartingWith("prompt:").empty());

@@ -5,16 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define LOGQUERY_BYTE_MASKS_SSE2 1
-#endif
+#include "platform/cpu_features.h"
 
 namespace bytemask {
 
 inline constexpr std::size_t kBlock = 16;
 
-#if LOGQUERY_BYTE_MASKS_SSE2
+#if LQ_SSE2
 
 // The 16 bytes from `p` on; all of them must be readable.
 inline __m128i Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }

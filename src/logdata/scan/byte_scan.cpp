@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "logdata/scan/byte_masks.h"
+#include "logdata/scan/kmp_search.h"
+#include "platform/compiler.h"
+#include "platform/cpu_features.h"
 
-#if defined(__GNUC__) && defined(__x86_64__)
+#if LQ_AVX2_CODE
 #include <immintrin.h>
-#define LOGQUERY_BYTE_SCAN_AVX2 1
 #endif
 
 namespace bytescan {
@@ -41,9 +43,8 @@ inline int BitCount(std::uint64_t m) {
 
 }  // namespace generic
 
-#if LOGQUERY_BYTE_SCAN_AVX2
-#pragma GCC push_options
-#pragma GCC target("avx2,popcnt,bmi")
+#if LQ_AVX2_CODE
+LQ_BEGIN_AVX2_CODE
 namespace avx2 {
 
 // 64 bytes, or the byte-wise matches over them, in two registers; combined
@@ -78,49 +79,33 @@ inline std::uint64_t Mask(const TBlock& matches) {
   return low | static_cast<std::uint64_t>(high) << 32;
 }
 
-inline int BitCount(std::uint64_t m) { return __builtin_popcountll(m); }
+inline int BitCount(std::uint64_t m) { return std::popcount(m); }
 
 #include "logdata/scan/byte_scan_loops.inc"
 
-__attribute__((noinline)) TLineBlocks CountLineBlocks(const char* p, const char* limit,
+LQ_NOINLINE TLineBlocks CountLineBlocks(const char* p, const char* limit,
                                                       std::size_t maxLines) {
   return CountLineBlocksImpl(p, limit, maxLines);
 }
-__attribute__((noinline)) const char* FindBytes(const char*& from, const char* end,
-                                                std::string_view needle) {
-  return FindBytesImpl(from, end, needle);
+LQ_NOINLINE const char* FindBytes(const char*& from, const char* end, std::string_view needle,
+                                  std::size_t& budget) {
+  return FindBytesImpl(from, end, needle, budget);
 }
-__attribute__((noinline)) const char* FindBytesOrAnyOf(const char*& from, const char* end,
+LQ_NOINLINE const char* FindBytesOrAnyOf(const char*& from, const char* end,
                                                        std::string_view needle, char a, char b,
                                                        char c) {
   return FindBytesOrAnyOfImpl(from, end, needle, a, b, c);
 }
 
 }  // namespace avx2
-#pragma GCC pop_options
-
-bool g_avx2Allowed = true;
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-                          __builtin_cpu_supports("bmi");
-  return has && g_avx2Allowed;
-}
-#else
-constexpr bool HasAvx2() { return false; }
+LQ_END_AVX2_CODE
 #endif
 
 }  // namespace
 
-void AllowAvx2([[maybe_unused]] bool allowed) {
-#if LOGQUERY_BYTE_SCAN_AVX2
-  g_avx2Allowed = allowed;
-#endif
-}
-
 TLineBlocks CountLineBlocks(const char* p, const char* limit, std::size_t maxLines) {
-#if LOGQUERY_BYTE_SCAN_AVX2
-  if (HasAvx2()) return avx2::CountLineBlocks(p, limit, maxLines);
+#if LQ_AVX2_CODE
+  if (platform::UseAvx2()) return avx2::CountLineBlocks(p, limit, maxLines);
 #endif
   return generic::CountLineBlocksImpl(p, limit, maxLines);
 }
@@ -129,17 +114,22 @@ const char* FindBytes(const char* from, const char* end, std::string_view needle
   const std::size_t length = needle.size();
   if (static_cast<std::size_t>(end - from) < length) return end;
   const char* hit = nullptr;
-#if LOGQUERY_BYTE_SCAN_AVX2
-  if (HasAvx2()) {
-    hit = avx2::FindBytes(from, end, needle);
+  std::size_t budget = CheckBudget(static_cast<std::size_t>(end - from));
+#if LQ_AVX2_CODE
+  if (platform::UseAvx2()) {
+    hit = avx2::FindBytes(from, end, needle, budget);
   } else
 #endif
   {
-    hit = generic::FindBytesImpl(from, end, needle);
+    hit = generic::FindBytesImpl(from, end, needle, budget);
   }
   if (hit) return hit;
-  const std::string_view rest(from, static_cast<std::size_t>(end - from));
-  const std::size_t at = rest.find(needle);
+  const auto rest = static_cast<std::size_t>(end - from);
+  if (budget == 0) {
+    return from + KmpFind(from, rest, needle.data(), length, [](char c) { return c; });
+  }
+  // Fewer than 64 starts are left: comparing at each stays linear in the needle.
+  const std::size_t at = std::string_view(from, rest).find(needle);
   return at == std::string_view::npos ? end : from + at;
 }
 
@@ -147,8 +137,8 @@ const char* FindBytesOrAnyOf(const char* from, const char* end, std::string_view
                              char b, char c) {
   const char* hit = nullptr;
   if (static_cast<std::size_t>(end - from) >= needle.size()) {
-#if LOGQUERY_BYTE_SCAN_AVX2
-    if (HasAvx2()) {
+#if LQ_AVX2_CODE
+    if (platform::UseAvx2()) {
       hit = avx2::FindBytesOrAnyOf(from, end, needle, a, b, c);
     } else
 #endif

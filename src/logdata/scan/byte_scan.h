@@ -1,6 +1,6 @@
 #pragma once
-// Scans over large byte buffers, 64 bytes at a step; on AVX2 when the
-// processor has it.
+// Scans over large byte buffers, 64 bytes at a step; on AVX2 when
+// platform::UseAvx2().
 
 #include <cstddef>
 #include <string_view>
@@ -26,9 +26,5 @@ const char* FindBytes(const char* from, const char* end, std::string_view needle
 // bytes or more) starts or whose byte is `a`, `b` or `c`; `end` when none.
 const char* FindBytesOrAnyOf(const char* from, const char* end, std::string_view needle, char a,
                              char b, char c);
-
-// Whether the AVX2 loops may be used (true at start); tests turn them off to
-// run the others.
-void AllowAvx2(bool allowed);
 
 }  // namespace bytescan

@@ -2,8 +2,10 @@
 
 #include <bit>
 #include <cstddef>
+#include <utility>
 
 #include "logdata/scan/byte_masks.h"
+#include "logdata/scan/kmp_search.h"
 
 namespace {
 
@@ -14,6 +16,32 @@ inline bool Matches(char byte, char mask, char wanted) {
 }
 
 }  // namespace
+
+TFoldedByteSearcher::TFoldedByteSearcher(TFoldedNeedle needle) : needle_(std::move(needle)) {
+  if (needle_.bytes.size() > kMaxBytes) {
+    needle_.bytes.resize(kMaxBytes);
+    needle_.foldMask.resize(kMaxBytes);
+  }
+  for (std::size_t k = 0; k < needle_.bytes.size(); ++k) {
+    for (int b = 0; b < 256; ++b) {
+      if (Matches(static_cast<char>(b), needle_.foldMask[k], needle_.bytes[k])) {
+        accepts_[static_cast<std::size_t>(b)] |= std::uint64_t{1} << k;
+      }
+    }
+  }
+}
+
+// Shift-And: bit k of `state` is set when the bytes up to the current one end
+// a match of the needle's first k + 1 bytes. Linear in the bytes searched.
+const char* TFoldedByteSearcher::FindByBits(const char* from, const char* end) const {
+  const std::uint64_t found = std::uint64_t{1} << (needle_.bytes.size() - 1);
+  std::uint64_t state = 0;
+  for (const char* p = from; p < end; ++p) {
+    state = (state << 1 | 1) & accepts_[static_cast<unsigned char>(*p)];
+    if (state & found) return p + 1 - needle_.bytes.size();
+  }
+  return end;
+}
 
 const char* TFoldedByteSearcher::Find(const char* from, const char* end) const {
   const std::size_t length = needle_.bytes.size();
@@ -28,6 +56,9 @@ const char* TFoldedByteSearcher::Find(const char* from, const char* end) const {
     return k == length;
   };
 
+  // Checks of candidates may cost up to `length` each; past the budget the
+  // bit search takes over.
+  std::size_t budget = CheckBudget(static_cast<std::size_t>(end - from));
   const char* p = from;
   if (length >= 2) {
     // Blocks of starts whose first two bytes match; the second byte's block
@@ -38,13 +69,18 @@ const char* TFoldedByteSearcher::Find(const char* from, const char* end) const {
       while (starts != 0) {
         const char* start = p + std::countr_zero(starts);
         if (start > last) return end;
+        if (budget < length) return FindByBits(start, end);
+        budget -= length;
         if (holdsAt(start)) return start;
         starts &= starts - 1;
       }
     }
   }
   for (; p <= last; ++p) {
-    if (Matches(*p, masks[0], bytes[0]) && holdsAt(p)) return p;
+    if (!Matches(*p, masks[0], bytes[0])) continue;
+    if (budget < length) return FindByBits(p, end);
+    budget -= length;
+    if (holdsAt(p)) return p;
   }
   return end;
 }

@@ -1,10 +1,8 @@
 #include "logdata/scan/line_filter.h"
 
-#include <algorithm>
-
 #include "logdata/actions.h"
 #include "logdata/scan/raw_fields.h"
-#include "platform/case_map.h"
+#include "logdata/text_utils.h"
 
 namespace {
 
@@ -55,12 +53,8 @@ bool TLineFilter::BytesCanMatch(std::string_view trimmedBytes) const {
 // its own, so a line whose upper-cased text lacks a condition's text has no
 // field that contains it.
 bool TLineFilter::TextCanMatch(std::u16string_view trimmedLine) const {
-  const char16_t* const upper = platform::UpperTable();
   for (const std::u16string& text : upperTexts_) {
-    const auto found =
-        std::search(trimmedLine.begin(), trimmedLine.end(), text.begin(), text.end(),
-                    [upper](char16_t c, char16_t u) { return upper[c] == u; });
-    if (found == trimmedLine.end()) return false;
+    if (!ContainsUpperText(trimmedLine, text)) return false;
   }
   return true;
 }

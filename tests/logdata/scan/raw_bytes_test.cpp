@@ -21,6 +21,7 @@
 #include "logdata/text_utils.h"
 #include "platform/case_map.h"
 #include "platform/code_page.h"
+#include "vector_paths.h"
 
 using namespace std::literals;
 
@@ -88,13 +89,9 @@ TEST(RawLines, SplitsLikeTheReaderRules) {
 
 // The scans run on AVX2 where the processor has it; each test of them runs
 // with and without.
-class ByteScanTest : public ::testing::TestWithParam<bool> {
- protected:
-  void SetUp() override { bytescan::AllowAvx2(GetParam()); }
-  void TearDown() override { bytescan::AllowAvx2(true); }
-};
+using ByteScanTest = TVectorPathsTest;
 
-INSTANTIATE_TEST_SUITE_P(Avx2, ByteScanTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(VectorPaths, ByteScanTest, ::testing::Bool());
 
 // Skip over random data, with random limits, must pass over exactly the lines
 // that Next would deliver, stopping where the rules say.

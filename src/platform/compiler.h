@@ -1,0 +1,29 @@
+#pragma once
+// Compiler-specific attributes behind one set of names.
+
+#if defined(__GNUC__) || defined(__clang__)
+#define LQ_ALWAYS_INLINE [[gnu::always_inline]] inline
+#define LQ_NOINLINE [[gnu::noinline]]
+// Inlines every call made in the function's body.
+#define LQ_FLATTEN [[gnu::flatten]]
+#elif defined(_MSC_VER)
+#define LQ_ALWAYS_INLINE __forceinline
+#define LQ_NOINLINE __declspec(noinline)
+#define LQ_FLATTEN
+#else
+#define LQ_ALWAYS_INLINE inline
+#define LQ_NOINLINE
+#define LQ_FLATTEN
+#endif
+
+// Code between LQ_BEGIN_AVX2_CODE and LQ_END_AVX2_CODE is compiled for AVX2,
+// POPCNT and BMI1 beside the baseline; it may run only when
+// platform::UseAvx2() says so. Defined where LQ_AVX2_CODE is 1.
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#define LQ_AVX2_CODE 1
+#define LQ_BEGIN_AVX2_CODE \
+  _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,popcnt,bmi\")")
+#define LQ_END_AVX2_CODE _Pragma("GCC pop_options")
+#else
+#define LQ_AVX2_CODE 0
+#endif
