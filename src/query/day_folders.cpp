@@ -51,9 +51,15 @@ bool IsLogFileName(const platform::NativePath& name) {
 }
 
 void ScanDayDir(const platform::NativePath& dayDir, IWindowOps& window) {
-  const platform::NativePath dir = dayDir.WithTrailingSeparator();
+  platform::Directory folder;
+  folder.Open(dayDir.WithTrailingSeparator());
+  ScanDayDir(folder, window);
+}
+
+void ScanDayDir(const platform::Directory& dayDir, IWindowOps& window) {
+  const platform::NativePath dir = dayDir.Path().WithTrailingSeparator();
   const std::u16string dirText = platform::PathToText(dir);
-  const std::vector<platform::DirEntry> entries = platform::ListDirectory(dir);
+  const std::vector<platform::DirEntry> entries = dayDir.List();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const platform::DirEntry& entry = entries[i];
     if (!entry.isDirectory && IsLogFileName(entry.name)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/directory.h"
 #include "platform/native_path.h"
 #include "query/window_ops.h"
 
@@ -36,6 +37,8 @@ void ClearDirFileList();
 // text for each. Pumps after every entry but the first and stops once
 // g_boStopQuery is set.
 void ScanDayDir(const platform::NativePath& dayDir, IWindowOps& window);
+// The same for a day folder that is open already.
+void ScanDayDir(const platform::Directory& dayDir, IWindowOps& window);
 
 // Whether a directory entry's name makes it a log file (given it is no directory).
 bool IsLogFileName(const platform::NativePath& name);
