@@ -5,7 +5,11 @@
 #include <exception>
 #include <utility>
 
+#include "ui/utf8_locale.h"
+
 TLogQueryApplication::TLogQueryApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // Before any window exists: its title properties are set when it is created.
+  UseUtf8CharacterLocale();
   qtTranslationLoaded_ = qtTranslation_.load(QtTranslationFile()) && installTranslator(&qtTranslation_);
 }
 
