@@ -1,17 +1,15 @@
 #include "platform/case_map.h"
 
-#include <unicode/uchar.h>
+#include "platform/generated/upper_case_table.h"
 
 namespace platform {
 namespace detail {
 
 TUpperTable BuildUpperTable() {
   TUpperTable t{};
-  for (UChar32 c = 0; c < 0x10000; ++c) {
-    UChar32 upper = c;
-    if (c < 0xD800 || c > 0xDFFF) upper = u_toupper(c);
-    t[static_cast<std::size_t>(c)] = static_cast<char16_t>(upper <= 0xFFFF ? upper : c);
-  }
+  for (std::size_t c = 0; c < t.size(); ++c) t[c] = static_cast<char16_t>(c);
+  for (std::size_t i = 0; i < kUpperCasePairs.size(); i += 2)
+    t[kUpperCasePairs[i]] = static_cast<char16_t>(kUpperCasePairs[i + 1]);
   return t;
 }
 

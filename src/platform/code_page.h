@@ -1,6 +1,7 @@
 #pragma once
-// Conversion between the log files' code page 936 (ICU "windows-936-2000",
-// GBK) and UTF-16. Reading and export use the same converter.
+// Conversion between the log files' code page 936 (GBK) and UTF-16, by
+// tables generated from ICU's "windows-936-2000" converter; reading and export
+// use the same tables on every platform.
 
 #include <cstddef>
 #include <memory>
@@ -10,7 +11,7 @@
 namespace platform {
 
 // Appends the UTF-16 form of `bytes` to `out`. Bytes that do not decode are
-// replaced, never refused. Runs of ASCII bytes are widened without the converter.
+// replaced, never refused.
 void AppendFromAnsi(std::string_view bytes, std::u16string& out);
 std::u16string FromAnsi(std::string_view bytes);
 
@@ -31,7 +32,8 @@ class TDecodeBuffer {
 // `buffer`; valid until the next use of the buffer.
 std::u16string_view DecodeAnsiInto(std::string_view bytes, TDecodeBuffer& buffer);
 
-// Code page 936 form of `text`; a character the code page lacks becomes "?".
+// Code page 936 form of `text`; a character the code page lacks becomes "?"
+// (a default-ignorable one, such as U+00AD, nothing).
 std::string ToAnsi(std::u16string_view text);
 void AppendToAnsi(std::u16string_view text, std::string& out);
 

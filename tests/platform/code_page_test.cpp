@@ -60,7 +60,21 @@ TEST(CodePageDecode, EveryOneAndTwoByteStringMatchesIcu) {
   }
 }
 
-// Random strings biased towards what the table must hand to ICU: high bytes,
+// Every lead byte before every byte, then one of the bytes that start a
+// character afresh or may not: the step after a replaced lead byte.
+TEST(CodePageDecode, EveryLeadBytePairThenAThirdByteMatchesIcu) {
+  TDecodeBuffer buffer;
+  for (int a = 0x81; a <= 0xFE; ++a) {
+    for (int b = 0; b < 256; ++b) {
+      for (const char c : {'\x00', '0', '\x40', '\x7F', '\x80', '\x81', '\xA1', '\xFE', '\xFF'}) {
+        const std::string three = {static_cast<char>(a), static_cast<char>(b), c};
+        ASSERT_EQ(DecodeAnsiInto(three, buffer), IcuDecode(three)) << Hex(three);
+      }
+    }
+  }
+}
+
+// Random strings biased towards the bytes that are replaced: high bytes,
 // lead bytes before bad trail bytes, 0x80 and 0xFF, lone lead bytes at the end,
 // and ASCII runs long enough for the word-wide path.
 std::string RandomBytes(std::mt19937& rng) {
@@ -135,8 +149,8 @@ TEST(CodePageDecode, AppendsAfterExistingText) {
 
 TEST(CodePageDecode, BufferGrowsAcrossCallsAndInsideOne) {
   // Lengths that grow past the buffer's capacity between calls, shrink to
-  // nothing and grow again, over a cycle of bytes that takes the ICU path
-  // every few bytes (0x81 before "0" is a lead byte before a bad trail byte).
+  // nothing and grow again, over a cycle of bytes with a replaced byte every
+  // few bytes (0x81 before "0" is a lead byte before a bad trail byte).
   TDecodeBuffer buffer;
   EXPECT_TRUE(DecodeAnsiInto("", buffer).empty());
   const std::string cycle = "\xB1\xC8" "a\x80\x81" "0z";
@@ -145,13 +159,14 @@ TEST(CodePageDecode, BufferGrowsAcrossCallsAndInsideOne) {
     for (std::size_t i = 0; i < n; ++i) bytes += cycle[i % cycle.size()];
     ASSERT_EQ(DecodeAnsiInto(bytes, buffer), IcuDecode(bytes)) << n;
   }
-  // Bytes that ICU turns into one unit each to the very end: the buffer,
-  // sized for the input, grows in the middle of the call.
+  // Bytes that ICU turns into one unit each to the very end fill the
+  // buffer, sized for the input, exactly.
   std::string bytes;
   for (int i = 0; i < 3000; ++i) bytes += "\x81" "0";
   TDecodeBuffer fresh;
   ASSERT_EQ(DecodeAnsiInto(bytes, fresh), IcuDecode(bytes));
-  EXPECT_GT(fresh.Capacity(), bytes.size());
+  EXPECT_EQ(DecodeAnsiInto(bytes, fresh).size(), bytes.size());
+  EXPECT_GE(fresh.Capacity(), bytes.size());
 }
 
 TEST(CodePageDecode, BufferReserveKeepsTheUnitsAskedFor) {
@@ -205,8 +220,74 @@ TEST(CodePageEncode, CharactersTheCodePageLacksBecomeQuestionMarks) {
       {std::u16string(u"x\xDC00y", 3), "x?y"},       // unpaired trail surrogate
       {std::u16string(u"\xD800\xD800", 2), "??"},
       {u"城😀城", "\xB3\xC7?\xB3\xC7"},
+      {u"a\u00ADb", "ab"},                          // default-ignorable: nothing
+      {u"a\U000E0041b", "ab"},                      // a tag character, outside the BMP
   };
   for (const auto& c : cases) EXPECT_EQ(ToAnsi(c.text), c.bytes) << Hex(c.bytes);
+}
+
+// A plain ICU conversion with "?" for what the code page lacks: the reference
+// for every encoded text.
+std::string IcuEncode(std::u16string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UConverter, void (*)(UConverter*)> cnv(ucnv_open("windows-936-2000", &status),
+                                                         ucnv_close);
+  ucnv_setSubstChars(cnv.get(), "?", 1, &status);
+  EXPECT_TRUE(U_SUCCESS(status));
+  std::string out(text.size() * 4 + 8, '\0');
+  const int32_t length = ucnv_fromUChars(cnv.get(), out.data(), static_cast<int32_t>(out.size()),
+                                         reinterpret_cast<const UChar*>(text.data()),
+                                         static_cast<int32_t>(text.size()), &status);
+  EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+  out.resize(static_cast<std::size_t>(length));
+  return out;
+}
+
+TEST(CodePageEncode, EveryUnitAloneMatchesIcu) {
+  for (int u = 0; u < 0x10000; ++u) {
+    const std::u16string text(1, static_cast<char16_t>(u));
+    ASSERT_EQ(ToAnsi(text), IcuEncode(text)) << std::hex << u;
+  }
+}
+
+TEST(CodePageEncode, EveryCharacterOutsideTheBmpMatchesIcu) {
+  for (char32_t c = 0x10000; c <= 0x10FFFF; ++c) {
+    const std::u16string pair = {static_cast<char16_t>(0xD7C0 + (c >> 10)),
+                                 static_cast<char16_t>(0xDC00 | (c & 0x3FF))};
+    ASSERT_EQ(ToAnsi(pair), IcuEncode(pair)) << std::hex << static_cast<unsigned>(c);
+  }
+}
+
+// Random texts of CJK, Latin, unmapped and default-ignorable units and
+// surrogates, paired and not.
+TEST(CodePageEncode, RandomTextsMatchIcu) {
+  std::mt19937 rng(936);
+  std::uniform_int_distribution<int> kind(0, 7), length(0, 30), any(0, 0xFFFF),
+      surrogate(0xD800, 0xDFFF), cjk(0x4E00, 0x9FA5), ascii(0, 0x7F);
+  const char16_t specials[] = {u'\u00AD', u'\u200B', u'\uFEFF', u'\u20AC', u'\uF8F5', u'\uE000', u'\uFFFF'};
+  std::string out = "kept";
+  std::string expected = "kept";
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string text;
+    const int parts = length(rng);
+    for (int p = 0; p < parts; ++p) {
+      switch (kind(rng)) {
+        case 0: text += static_cast<char16_t>(any(rng)); break;
+        case 1:
+        case 2: text += static_cast<char16_t>(surrogate(rng)); break;
+        case 3: text += static_cast<char16_t>(cjk(rng)); break;
+        case 4: text += static_cast<char16_t>(ascii(rng)); break;
+        case 5: text += specials[static_cast<std::size_t>(p) % std::size(specials)]; break;
+        case 6: text += u"\U000E0041\U0001D173"; break;  // characters that become nothing
+        default: text += u"城😀"; break;
+      }
+    }
+    const std::string reference = IcuEncode(text);
+    ASSERT_EQ(ToAnsi(text), reference);
+    AppendToAnsi(text, out);
+    expected += reference;
+  }
+  EXPECT_EQ(out, expected);
 }
 
 TEST(CodePageEncode, AppendsAfterExistingBytes) {
