@@ -11,23 +11,31 @@ bool PassesActionTest(const Record& rec) {
   return g_CmdList[0].Check || IsActChecked(rec.nAct);
 }
 
+// Whether one of the record's texts that `field` names passes `holds`.
+template <typename Record, typename Holds>
+bool AnyFieldHolds(TCondField field, const Record& rec, Holds holds) {
+  switch (field) {
+    case TCondField::Names: return holds(rec.sObjectName) || holds(rec.sActObjectName);
+    case TCondField::ItemName: return holds(rec.sItemName);
+    case TCondField::MapName: return holds(rec.sMapName);
+    case TCondField::None: break;
+  }
+  return true;
+}
+
 template <typename Record>
 bool MatchPrepared(const TSearchCondition& cond, const Record& rec) {
   if (cond.kind <= 0 || cond.text.empty()) return true;
-  switch (cond.kind) {
-    case ckCharName:
-    case ckObjectName:
-      return ContainsUpperText(rec.sObjectName, cond.upperText) ||
-             ContainsUpperText(rec.sActObjectName, cond.upperText);
-    case ckItemName:
-      return ContainsUpperText(rec.sItemName, cond.upperText);
-    case ckItemId:
-      return rec.nCount == cond.itemId;
-    case ckMapName:
-      return ContainsUpperText(rec.sMapName, cond.upperText);
-    default:
-      return true;
+  const TCondKindInfo& info = CondKindInfo(cond.kind);
+  switch (info.test) {
+    case TCondTest::Contains:
+      return AnyFieldHolds(info.field, rec, [&](std::u16string_view field) {
+        return ContainsUpperText(field, cond.upperText);
+      });
+    case TCondTest::Number: return rec.nCount == cond.itemId;
+    case TCondTest::None: break;
   }
+  return true;
 }
 
 template <typename Record>
@@ -40,19 +48,15 @@ bool AcceptPrepared(const Record& rec, const TSearchCondition& cond1,
 
 bool MatchCondition(TCondKind kind, std::u16string_view text, const TLogData& rec) {
   if (kind <= 0 || text.empty()) return true;
-  switch (kind) {
-    case ckCharName:
-    case ckObjectName:
-      return ContainsText(rec.sObjectName, text) || ContainsText(rec.sActObjectName, text);
-    case ckItemName:
-      return ContainsText(rec.sItemName, text);
-    case ckItemId:
-      return rec.nCount == StrToIntDef(text, -1);
-    case ckMapName:
-      return ContainsText(rec.sMapName, text);
-    default:
-      return true;
+  const TCondKindInfo& info = CondKindInfo(kind);
+  switch (info.test) {
+    case TCondTest::Contains:
+      return AnyFieldHolds(info.field, rec,
+                           [&](std::u16string_view field) { return ContainsText(field, text); });
+    case TCondTest::Number: return rec.nCount == StrToIntDef(text, -1);
+    case TCondTest::None: break;
   }
+  return true;
 }
 
 bool AcceptLogData(const TLogData& rec, TCondKind kind1, std::u16string_view text1,

@@ -5,16 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "logdata/condition_kinds.h"
 #include "logdata/log_record.h"
-
-// The index of a condition combo box item; values outside 0-5 match everything.
-using TCondKind = std::int32_t;
-inline constexpr TCondKind ckNone = 0;
-inline constexpr TCondKind ckCharName = 1;
-inline constexpr TCondKind ckItemName = 2;
-inline constexpr TCondKind ckItemId = 3;
-inline constexpr TCondKind ckObjectName = 4;
-inline constexpr TCondKind ckMapName = 5;
 
 bool MatchCondition(TCondKind kind, std::u16string_view text, const TLogData& rec);
 // The whole filter of a query: the action test, then condition 1, then 2.

@@ -8,8 +8,6 @@
 #include "logdata/actions.h"
 #include "logdata/conditions.h"
 #include "logdata/log_record.h"
-#include "logdata/scan/raw_fields.h"
-#include "logdata/scan/raw_lines.h"
 #include "logdata/stop_flag.h"
 #include "logdata/text_utils.h"
 #include "platform/code_page.h"
@@ -18,8 +16,7 @@
 #include "platform/native_path.h"
 #include "platform/tick_count.h"
 #include "query/day_folders.h"
-#include "logdata/scan/line_filter.h"
-#include "logdata/scan/line_markers.h"
+#include "query/line_loop.h"
 #include "query/log_data_list.h"
 
 bool g_boQuerying = false;
@@ -37,27 +34,13 @@ struct TRunState {
   platform::NativePath baseDir;
   TSearchCondition cond1;
   TSearchCondition cond2;
-  TLogDataView work;  // the parsed line; its texts are in `text`
   std::unique_ptr<platform::FileContents> contents;  // the bytes of the file being read
-  platform::TDecodeBuffer text;                      // the decoded line being parsed
   std::unique_ptr<TFileList> files;  // the group detached from g_DirFileList
   bool tickTaken = false;
-  std::optional<TLineFilter> filter;
-  std::optional<TLineMarkers> markers;
+  std::optional<TLineScan> scan;
 };
 
 int ClampToInt(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
-
-std::u16string_view MissingTextMessage(TCondKind kind) {
-  switch (kind) {
-    case ckCharName: return u"请输入查询的人物名称 ！！！";
-    case ckItemName: return u"请输入查询的物品名称 ！！！";
-    case ckItemId: return u"请输入查询的物品ID ！！！";
-    case ckObjectName: return u"请输入查询的交易对象 ！！！";
-    case ckMapName: return u"请输入查询的地图名称 ！！！";
-    default: return u"请输入查询条件 ！！！";
-  }
-}
 
 bool Reject(IWindowOps& window, std::u16string_view message, TFocusTarget focus) {
   window.ShowPrompt(message);
@@ -79,7 +62,7 @@ bool ValidateInputs(IWindowOps& window, TRunState& run) {
     const std::u16string text = Trim(window.ConditionText(which));
     const TCondKind kind = window.ConditionKind(which);
     if (kind > 0 && text.empty()) {
-      return Reject(window, MissingTextMessage(kind), focusOf[which - 1]);
+      return Reject(window, CondKindInfo(kind).missingTextPrompt, focusOf[which - 1]);
     }
     *condOf[which - 1] = PrepareCondition(kind, text);
   }
@@ -107,38 +90,12 @@ void DisposePreviousResults(IWindowOps& window) {
   g_LogDataList.Clear();
 }
 
-// Lines of the file in run.contents, as LoadLogFile would deliver them. Only
-// lines that pass the filter's tests are decoded, trimmed and parsed.
+// Lines of the file in run.contents, as LoadLogFile would deliver them, walked
+// as one chunk.
 void LineLoop(IWindowOps& window, TRunState& run) {
   const platform::FileContents& file = *run.contents;
-  TRawLines lines(file.Data(), static_cast<std::size_t>(file.Size()));
-  const TLineFilter& filter = *run.filter;
-  TLineMarkers& markers = *run.markers;
-  markers.Reset(lines.End());
-  std::string_view raw;
-  for (std::size_t j = 0; !lines.AtEnd();) {
-    if (g_boStopQuery) break;
-    if (j % 500 == 0) {
-      window.Pump();
-      // A stop clicked in this pump would cut the parse short and leave a
-      // record that no line holds; the line is not parsed at all instead.
-      if (g_boStopQuery) break;
-    }
-    // Lines that cannot hold every marker, up to the next pump.
-    const std::size_t skipped = lines.Skip(500 - j % 500, markers.NextCandidate(lines.Position()));
-    if (skipped > 0) {
-      j += skipped;
-      continue;
-    }
-    ++j;
-    lines.Next(raw);
-    if (!markers.LineHoldsAll(raw.data() + raw.size())) continue;
-    if (!filter.BytesCanMatch(TrimBytes(raw))) continue;
-    const std::u16string_view line = TrimView(platform::DecodeAnsiInto(raw, run.text));
-    if (!filter.TextCanMatch(line)) continue;
-    ParseLogLine(line, run.work);
-    if (AcceptLogData(run.work, run.cond1, run.cond2)) g_LogDataList.Add(run.work);
-  }
+  std::size_t lineIndex = 0;
+  ::LineLoop(window, *run.scan, file.Data(), static_cast<std::size_t>(file.Size()), lineIndex);
 }
 
 void FileLoop(IWindowOps& window, TRunState& run) {
@@ -268,8 +225,7 @@ void ButtonStartClick(IWindowOps& window) {
 
   TRunState run;
   if (!ValidateInputs(window, run)) return;
-  run.filter.emplace(run.cond1, run.cond2);
-  run.markers.emplace(run.cond1, run.cond2);
+  run.scan.emplace(run.cond1, run.cond2);
   RunQuery(window, run);
 }
 

@@ -4,25 +4,14 @@
 #include "logdata/scan/raw_fields.h"
 #include "logdata/text_utils.h"
 
-namespace {
-
-// Kinds whose match is a containment test on fields of the line.
-bool IsContainment(const TSearchCondition& cond) {
-  switch (cond.kind) {
-    case ckCharName:
-    case ckItemName:
-    case ckObjectName:
-    case ckMapName: return !cond.upperText.empty();
-    default: return false;
-  }
-}
-
-}  // namespace
-
 TLineFilter::TLineFilter(const TSearchCondition& cond1, const TSearchCondition& cond2) {
   for (const TSearchCondition* cond : {&cond1, &cond2}) {
-    if (IsContainment(*cond)) upperTexts_.push_back(cond->upperText);
-    if (cond->kind == ckItemId && !cond->text.empty()) itemIds_.push_back(cond->itemId);
+    if (cond->kind <= 0 || cond->text.empty()) continue;
+    switch (CondKindInfo(cond->kind).test) {
+      case TCondTest::Contains: upperTexts_.push_back(cond->upperText); break;
+      case TCondTest::Number: itemIds_.push_back(cond->itemId); break;
+      case TCondTest::None: break;
+    }
   }
   // Without "全部动作" only records of checked actions pass.
   testAction_ = !g_CmdList[0].Check;

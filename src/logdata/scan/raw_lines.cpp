@@ -42,7 +42,14 @@ std::size_t TRawLines::SkipBlocks(std::size_t maxLines, const char* before) {
 
 TRawLines::TRawLines(const char* data, std::size_t size)
     : begin_(data), pos_(data), end_(data ? data + size : data) {
-  if (pos_ != end_ && IsBreak(*pos_)) pos_ = end_;  // the first line is empty
+  EndAtEmptyLine();
+}
+
+void TRawLines::EndAtEmptyLine() {
+  if (pos_ != end_ && IsBreak(*pos_)) {
+    pos_ = end_;
+    emptyLine_ = true;
+  }
 }
 
 const char* TRawLines::BreakOfCurrentLine() {
@@ -58,7 +65,7 @@ void TRawLines::MovePast(const char* lineEnd) {
   }
   const bool crLf = *lineEnd == '\r' && lineEnd + 1 < end_ && lineEnd[1] == '\n';
   pos_ = lineEnd + (crLf ? 2 : 1);
-  if (pos_ != end_ && IsBreak(*pos_)) pos_ = end_;  // an empty line ends the data
+  EndAtEmptyLine();
 }
 
 bool TRawLines::Next(std::string_view& line) {

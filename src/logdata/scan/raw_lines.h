@@ -14,6 +14,8 @@ class TRawLines {
 
   // No line follows.
   bool AtEnd() const { return pos_ == end_; }
+  // An empty line ended the data before its end.
+  bool EndedAtEmptyLine() const { return emptyLine_; }
   // Where the next line starts (the end of the data once AtEnd).
   const char* Position() const { return pos_; }
   const char* End() const { return end_; }
@@ -28,9 +30,11 @@ class TRawLines {
   std::size_t SkipBlocks(std::size_t maxLines, const char* before);
   const char* BreakOfCurrentLine();
   void MovePast(const char* lineEnd);
+  void EndAtEmptyLine();
 
   const char* begin_ = nullptr;
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
   const char* lineEnd_ = nullptr;  // break of the line at pos_, once looked up
+  bool emptyLine_ = false;
 };

@@ -1,0 +1,37 @@
+#pragma once
+// The run's pre-tests of a file's lines, built once per run from its two
+// conditions and the checked actions (g_CmdList). It passes over lines that
+// cannot hold every marker, then tells of each remaining line whether it may
+// match (a candidate, parsed and tested in full) or cannot (skipped). A line
+// it rules out is one that ParseLogLine and AcceptLogData would reject.
+
+#include <cstddef>
+#include <string_view>
+
+#include "logdata/conditions.h"
+#include "logdata/scan/line_filter.h"
+#include "logdata/scan/line_markers.h"
+#include "logdata/scan/raw_lines.h"
+
+class TCandidateFinder {
+ public:
+  TCandidateFinder(const TSearchCondition& cond1, const TSearchCondition& cond2);
+
+  // Starts on the lines of new bytes.
+  void Reset(const TRawLines& lines) { markers_.Reset(lines.End()); }
+  // Passes over up to `maxLines` lines before the next one that may hold
+  // every marker; returns the count passed over (0: the next line is a
+  // candidate for the tests below).
+  std::size_t SkipToCandidate(TRawLines& lines, std::size_t maxLines);
+  // Whether the bytes of the line just taken from the lines passed to
+  // SkipToCandidate (without its break) may match.
+  bool BytesMayMatch(std::string_view rawLine) const;
+  // Whether the decoded, trimmed line may match.
+  bool TextMayMatch(std::u16string_view trimmedLine) const {
+    return filter_.TextCanMatch(trimmedLine);
+  }
+
+ private:
+  TLineFilter filter_;
+  TLineMarkers markers_;
+};

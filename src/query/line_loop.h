@@ -1,0 +1,33 @@
+#pragma once
+// The walk over a file's lines during a run: next candidate, decode, parse,
+// accept, store.
+
+#include <cstddef>
+
+#include "logdata/conditions.h"
+#include "logdata/log_record.h"
+#include "logdata/scan/candidate_finder.h"
+#include "platform/code_page.h"
+#include "query/window_ops.h"
+
+// What the walk needs for one run.
+struct TLineScan {
+  TLineScan(const TSearchCondition& condition1, const TSearchCondition& condition2)
+      : cond1(condition1), cond2(condition2), finder(cond1, cond2) {}
+
+  TSearchCondition cond1;
+  TSearchCondition cond2;
+  TCandidateFinder finder;
+  platform::TDecodeBuffer text;  // the decoded line being parsed
+  TLogDataView work;             // the parsed line; its texts are in `text`
+};
+
+// Walks the lines in [data, data + size): whole lines, ending right after a
+// line break (a CR LF is never split) or at the end of the file. At least 64
+// readable bytes of ARBITRARY value follow data + size (not necessarily
+// zeros). `lineIndex` counts the file's lines across calls (pump at every
+// 500th line, index 0 included). Accepted lines go to g_LogDataList.
+// Returns false when the file's data ended inside (an empty line) or a stop
+// was seen; true when every line was walked and the next chunk should follow.
+bool LineLoop(IWindowOps& window, TLineScan& scan, const char* data, std::size_t size,
+              std::size_t& lineIndex);
