@@ -10,7 +10,8 @@
 TLogQueryApplication::TLogQueryApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Before any window exists: its title properties are set when it is created.
   UseUtf8CharacterLocale();
-  qtTranslationLoaded_ = qtTranslation_.load(QtTranslationFile()) && installTranslator(&qtTranslation_);
+  qtTranslationLoaded_ =
+      qtTranslation_.load(QtTranslationFile()) && installTranslator(&qtTranslation_);
 }
 
 QString TLogQueryApplication::QtTranslationFile() {

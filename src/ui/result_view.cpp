@@ -114,8 +114,8 @@ void TResultView::currentChanged(const QModelIndex& current, const QModelIndex& 
   // The frame spans the row: repaint both rows whole, not only the two cells.
   for (const QModelIndex& index : {previous, current}) {
     if (index.isValid()) {
-      viewport()->update(QRect(0, rowViewportPosition(index.row()), viewport()->width(),
-                               rowHeight(index.row())));
+      viewport()->update(
+          QRect(0, rowViewportPosition(index.row()), viewport()->width(), rowHeight(index.row())));
     }
   }
 }

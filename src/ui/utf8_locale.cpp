@@ -25,8 +25,8 @@ void UseUtf8CharacterLocale() {
   const std::string name = current ? current : "C";
   if (NamesUtf8(name)) return;
   const std::string language = name.substr(0, name.find_first_of(".@"));
-  for (const std::string& candidate : {language + ".UTF-8", std::string("C.UTF-8"),
-                                       std::string("C.utf8")}) {
+  for (const std::string& candidate :
+       {language + ".UTF-8", std::string("C.UTF-8"), std::string("C.utf8")}) {
     if (std::setlocale(LC_CTYPE, candidate.c_str())) return;
   }
 }

@@ -1,12 +1,13 @@
 // The date picker typed at: whole dates with separators, and Tab leaving it.
 
+#include "ui/date_picker.h"
+
 #include <QLineEdit>
 #include <QLocale>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
 
-#include "ui/date_picker.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -52,18 +53,29 @@ class TestDatePicker : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QDate>("expected");
     const QDate june1(2015, 6, 1);
-    QTest::newRow("zh_CN slash") << "zh_CN" << "2015/6/1" << june1;
-    QTest::newRow("zh_CN slash, two digits") << "zh_CN" << "2015/06/01" << june1;
-    QTest::newRow("zh_CN dash") << "zh_CN" << "2015-06-01" << june1;
-    QTest::newRow("zh_CN dot") << "zh_CN" << "2015.6.1" << june1;
-    QTest::newRow("zh_CN blank") << "zh_CN" << "2015 6 1" << june1;
-    QTest::newRow("zh_CN two-digit month and day") << "zh_CN" << "2015/11/23" << QDate(2015, 11, 23);
+    QTest::newRow("zh_CN slash") << "zh_CN"
+                                 << "2015/6/1" << june1;
+    QTest::newRow("zh_CN slash, two digits") << "zh_CN"
+                                             << "2015/06/01" << june1;
+    QTest::newRow("zh_CN dash") << "zh_CN"
+                                << "2015-06-01" << june1;
+    QTest::newRow("zh_CN dot") << "zh_CN"
+                               << "2015.6.1" << june1;
+    QTest::newRow("zh_CN blank") << "zh_CN"
+                                 << "2015 6 1" << june1;
+    QTest::newRow("zh_CN two-digit month and day") << "zh_CN"
+                                                   << "2015/11/23" << QDate(2015, 11, 23);
     // The C locale's short format is "d MMM yyyy".
-    QTest::newRow("C blank") << "C" << "1 Jun 2015" << june1;
-    QTest::newRow("C slash") << "C" << "1/Jun/2015" << june1;
-    QTest::newRow("C dash") << "C" << "01-Jun-2015" << june1;
-    QTest::newRow("C dot") << "C" << "1.Jun.2015" << june1;
-    QTest::newRow("C two-digit day") << "C" << "23 Nov 2015" << QDate(2015, 11, 23);
+    QTest::newRow("C blank") << "C"
+                             << "1 Jun 2015" << june1;
+    QTest::newRow("C slash") << "C"
+                             << "1/Jun/2015" << june1;
+    QTest::newRow("C dash") << "C"
+                            << "01-Jun-2015" << june1;
+    QTest::newRow("C dot") << "C"
+                           << "1.Jun.2015" << june1;
+    QTest::newRow("C two-digit day") << "C"
+                                     << "23 Nov 2015" << QDate(2015, 11, 23);
   }
   void TypedDate() {
     QFETCH(QString, locale);
