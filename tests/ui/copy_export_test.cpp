@@ -207,6 +207,28 @@ class TestCopyExport : public QObject {
     QCOMPARE(errors.size(), errorCount);
   }
 
+  // An export never replaces a log file of the base directory queried or
+  // typed: the error box names the file and the log stays as it was.
+  void ExportToALogFileOfTheBaseIsRefused() {
+    TempDir tree;
+    WriteLogFile(tree, "2024-03-01/Log-1.txt", {LogLine(u"5", u"新人", u"新物品", u"1")});
+    const std::string log = tree / "2024-03-01/Log-1.txt";
+    const std::string before = ReadBytes(log);
+    window_->EditBaseDir->setText(QString::fromStdString(tree.Path().string()));
+    ShowRecords(*window_, FourRecords());
+    QStringList errors;
+    App()->SetErrorBox([&errors](const QString& text) { errors << text; });
+    for (const std::string& target : {log, tree / "2024-03-01/Log-2.txt"}) {
+      ui_->saveAnswer = QString::fromStdString(target);
+      const qsizetype seen = errors.size();
+      QTimer::singleShot(0, window_->N2, &QAction::trigger);
+      QTRY_COMPARE(errors.size(), seen + 1);
+      QVERIFY2(errors.back().contains(QString::fromStdString(target)), qPrintable(errors.back()));
+    }
+    QCOMPARE(ReadBytes(log), before);
+    QVERIFY(!std::filesystem::exists(tree / "2024-03-01/Log-2.txt"));
+  }
+
   void CopyPumpsEveryHundredRows() {
     std::vector<TLogData> records(250, MakeRecord(1, u"a", u"b", 1));
     ShowRecords(*window_, records);
