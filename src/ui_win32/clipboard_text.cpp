@@ -1,0 +1,79 @@
+#include "ui_win32/clipboard_text.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "platform/native_path.h"
+#include "ui_win32/win32_text.h"
+
+TClipboardText::~TClipboardText() {
+  if (!block_) return;
+  GlobalUnlock(block_);
+  GlobalFree(block_);
+}
+
+void TClipboardText::Reserve(std::size_t units) {
+  if (units <= capacity_ && block_) return;
+  const std::size_t capacity = std::max({units, capacity_ * 2, std::size_t{4096}});
+  const std::size_t bytes = (capacity + 1) * sizeof(char16_t);
+  HGLOBAL grown;
+  if (!block_) {
+    grown = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  } else {
+    GlobalUnlock(block_);
+    text_ = nullptr;
+    grown = GlobalReAlloc(block_, bytes, GMEM_MOVEABLE);
+    if (!grown) text_ = static_cast<char16_t*>(GlobalLock(block_));  // the old block stays
+  }
+  if (!grown) throw std::bad_alloc();
+  block_ = grown;
+  text_ = static_cast<char16_t*>(GlobalLock(block_));
+  if (!text_) throw std::bad_alloc();
+  capacity_ = capacity;
+}
+
+void TClipboardText::Append(std::u16string_view text) {
+  Reserve(units_ + text.size());
+  std::char_traits<char16_t>::copy(text_ + units_, text.data(), text.size());
+  units_ += text.size();
+}
+
+void TClipboardText::Put(HWND owner) {
+  Reserve(units_);
+  text_[units_] = u'\0';
+  if (!OpenClipboard(owner)) throw std::runtime_error(LastErrorText());
+  if (!EmptyClipboard()) {
+    const std::string reason = LastErrorText();
+    CloseClipboard();
+    throw std::runtime_error(reason);
+  }
+  GlobalUnlock(block_);
+  text_ = nullptr;
+  if (!SetClipboardData(CF_UNICODETEXT, block_)) {
+    const std::string reason = LastErrorText();
+    CloseClipboard();
+    text_ = static_cast<char16_t*>(GlobalLock(block_));
+    throw std::runtime_error(reason);
+  }
+  CloseClipboard();
+  block_ = nullptr;
+  units_ = capacity_ = 0;
+}
+
+std::string LastErrorText() {
+  const DWORD error = GetLastError();
+  wchar_t* message = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+  std::u16string text;
+  if (length && message) {
+    text = FromWide(message, length);
+    LocalFree(message);
+    while (!text.empty() && text.back() <= u' ') text.pop_back();
+  }
+  if (text.empty()) text = u"Windows error " + platform::FromUtf8(std::to_string(error));
+  return platform::ToUtf8(text);
+}
