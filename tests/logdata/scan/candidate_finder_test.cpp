@@ -1,0 +1,179 @@
+// The candidate finder on small buffers of lines: which lines it leaves for
+// the full parse, and that no line it rules out would have been accepted.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gen/line_maker.h"
+#include "logdata/actions.h"
+#include "logdata/conditions.h"
+#include "logdata/log_record.h"
+#include "logdata/logdata_test_support.h"
+#include "logdata/scan/candidate_finder.h"
+#include "logdata/scan/raw_lines.h"
+#include "logdata/text_utils.h"
+#include "platform/code_page.h"
+#include "platform/utf8.h"
+#include "vector_paths.h"
+
+namespace {
+
+// One line: fields 0-2, the action code, the map, X, Y, the character, the
+// item, the item ID, the flag, the other party and the date (code page 936).
+std::string Line(std::string_view act, std::u16string_view map, std::u16string_view character,
+                 std::u16string_view item, std::string_view id, std::u16string_view other) {
+  std::string line = "S1\t7\tZ\t" + std::string(act) + "\t" + platform::ToAnsi(map) + "\t10\t20\t" +
+                     platform::ToAnsi(character) + "\t" + platform::ToAnsi(item) + "\t" +
+                     std::string(id) + "\t0\t" + platform::ToAnsi(other) +
+                     "\t2024-03-01 10:00:00\r\n";
+  return line;
+}
+
+// Indices of the lines of `data` that the finder leaves as candidates.
+std::vector<std::size_t> Candidates(const std::string& data, const TCandidateFinder& prototype) {
+  TCandidateFinder finder = prototype;
+  TRawLines lines(data.data(), data.size());
+  finder.Reset(lines);
+  std::vector<std::size_t> found;
+  std::u16string decoded;
+  std::string_view raw;
+  for (std::size_t index = 0; !lines.AtEnd();) {
+    if (const std::size_t skipped = finder.SkipToCandidate(lines, 3)) {
+      index += skipped;
+      continue;
+    }
+    lines.Next(raw);
+    const bool candidate =
+        finder.BytesMayMatch(raw) && finder.TextMayMatch(TrimView(decoded = platform::FromAnsi(raw)));
+    if (candidate) found.push_back(index);
+    ++index;
+  }
+  return found;
+}
+
+void CheckOnly(std::int32_t code) {
+  for (TCmd& entry : g_CmdList) entry.Check = entry.Cmd == code;
+}
+
+class CandidateFinderTest : public TVectorPathsTest {
+ protected:
+  void SetUp() override {
+    TVectorPathsTest::SetUp();
+    ResetLogDataGlobals();
+  }
+  void TearDown() override {
+    ResetLogDataGlobals();
+    TVectorPathsTest::TearDown();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(VectorPaths, CandidateFinderTest, ::testing::Bool());
+
+TEST_P(CandidateFinderTest, LeavesTheLinesThatMayMatch) {
+  const std::string data = Line("8", u"盟重土城", u"Alice", u"屠龙", "1234", u"0") +  // 0
+                           Line("9", u"比奇", u"Bob", u"木剑", "12345", u"ALICE") +      // 1
+                           Line("8", u"比奇", u"Carol", u"ALICE剑", "0x4D2", u"0") +     // 2
+                           Line("30", u"盟重", u"Dave", u"屠龙", "5", u"0") +            // 3
+                           Line("8", u"比奇", u"Eve", u"木剑", " 1234", u"0") +          // 4
+                           Line("8", u"1234", u"Bob", u"木剑", "7", u"0");               // 5
+  struct TCase {
+    const char* name;
+    TCondKind kind1;
+    std::u16string_view text1;
+    TCondKind kind2;
+    std::u16string_view text2;
+    std::int32_t onlyAction;  // -1: all actions
+    std::vector<std::size_t> candidates;
+  };
+  const TCase cases[] = {
+      {"no condition", ckNone, u"", ckNone, u"", -1, {0, 1, 2, 3, 4, 5}},
+      // Every line whose text holds the name, in any field and any case.
+      {"character name", ckCharName, u"alice", ckNone, u"", -1, {0, 1, 2}},
+      {"map name", ckMapName, u"盟重", ckNone, u"", -1, {0, 3}},
+      // Field 9 as the parser reads it, hexadecimal and blanks included.
+      {"item ID", ckItemId, u"1234", ckNone, u"", -1, {0, 2, 4}},
+      {"item ID of one digit", ckItemId, u"5", ckNone, u"", -1, {3}},
+      {"only action 8", ckNone, u"", ckNone, u"", 8, {0, 2, 4, 5}},
+      {"item name and action 30", ckItemName, u"屠龙", ckNone, u"", 30, {3}},
+      {"both conditions", ckCharName, u"ALICE", ckItemId, u"1234", -1, {0, 2}},
+      {"kind outside the table", 9, u"x", ckNone, u"", -1, {0, 1, 2, 3, 4, 5}},
+      {"a name no line holds", ckObjectName, u"Zed", ckNone, u"", -1, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetLogDataGlobals();
+    if (c.onlyAction >= 0) CheckOnly(c.onlyAction);
+    const TCandidateFinder finder(PrepareCondition(c.kind1, c.text1),
+                                  PrepareCondition(c.kind2, c.text2));
+    EXPECT_EQ(Candidates(data, finder), c.candidates);
+  }
+}
+
+// Over the generator's edge-case lines (short lines, empty fields, NULs, lone
+// CR or LF, odd numbers, bytes that do not decode) and random conditions: a
+// line that the finder rules out is never one that the parse accepts.
+TEST_P(CandidateFinderTest, RejectsOnlyLinesTheParseRejects) {
+  loggen::TLineMaker maker(97);
+  std::string data;
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 3 == 0) {
+      maker.AppendLine(data, "2024-03-01", i);
+    } else {
+      maker.AppendEdgeCaseLine(data, "2024-03-01", i);
+    }
+  }
+  // Condition texts taken from the lines themselves, so that many match.
+  std::vector<std::u16string> fields;
+  {
+    TRawLines lines(data.data(), data.size());
+    std::string_view raw;
+    TLogData rec;
+    while (lines.Next(raw) && fields.size() < 400) {
+      ParseLogLine(TrimView(platform::FromAnsi(raw)), rec);
+      for (const std::u16string* text : {&rec.sObjectName, &rec.sItemName, &rec.sMapName}) {
+        if (!text->empty()) fields.push_back(text->substr(0, 1 + fields.size() % text->size()));
+      }
+    }
+  }
+  ASSERT_FALSE(fields.empty());
+  std::mt19937 rng(98);
+  std::u16string decoded;
+  TLogData rec;
+  for (int round = 0; round < 60; ++round) {
+    ResetLogDataGlobals();
+    if (round % 3 == 1) {
+      for (TCmd& entry : g_CmdList) entry.Check = rng() % 2 == 0;
+      g_CmdList[0].Check = false;
+    }
+    auto condition = [&] {
+      const auto kind = static_cast<TCondKind>(rng() % 6);
+      const std::u16string text = kind == ckItemId
+                                      ? IntToText(static_cast<std::int32_t>(rng() % 3000) - 10)
+                                      : fields[rng() % fields.size()];
+      return PrepareCondition(kind, rng() % 8 == 0 ? u"" : text);
+    };
+    const TSearchCondition cond1 = condition();
+    const TSearchCondition cond2 = condition();
+    const std::vector<std::size_t> candidates = Candidates(data, TCandidateFinder(cond1, cond2));
+    TRawLines lines(data.data(), data.size());
+    std::string_view raw;
+    std::size_t next = 0;
+    for (std::size_t index = 0; lines.Next(raw); ++index) {
+      const bool candidate = next < candidates.size() && candidates[next] == index;
+      if (candidate) ++next;
+      ParseLogLine(TrimView(decoded = platform::FromAnsi(raw)), rec);
+      if (!candidate) {
+        ASSERT_FALSE(AcceptLogData(rec, cond1, cond2))
+            << "round " << round << " line " << index << ": " << ::testing::PrintToString(raw)
+            << " kinds " << cond1.kind << "/" << cond2.kind << " texts "
+            << platform::ToUtf8(cond1.text) << " / " << platform::ToUtf8(cond2.text);
+      }
+    }
+  }
+}
+
+}  // namespace
