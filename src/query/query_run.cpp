@@ -12,7 +12,7 @@
 #include "logdata/text_utils.h"
 #include "platform/code_page.h"
 #include "platform/directory.h"
-#include "platform/file_contents.h"
+#include "platform/file_chunks.h"
 #include "platform/native_path.h"
 #include "platform/tick_count.h"
 #include "query/day_folders.h"
@@ -34,7 +34,7 @@ struct TRunState {
   platform::NativePath baseDir;
   TSearchCondition cond1;
   TSearchCondition cond2;
-  std::unique_ptr<platform::FileContents> contents;  // the bytes of the file being read
+  std::unique_ptr<platform::FileChunks> chunks;  // the file being read, a chunk at a time
   std::unique_ptr<TFileList> files;  // the group detached from g_DirFileList
   bool tickTaken = false;
   std::optional<TLineScan> scan;
@@ -90,15 +90,18 @@ void DisposePreviousResults(IWindowOps& window) {
   g_LogDataList.Clear();
 }
 
-// Lines of the file in run.contents, as LoadLogFile would deliver them, walked
-// as one chunk.
-void LineLoop(IWindowOps& window, TRunState& run) {
-  const platform::FileContents& file = *run.contents;
+// The lines of the open file, chunk by chunk, as LoadLogFile would deliver them.
+void ChunkLoop(IWindowOps& window, TRunState& run) {
   std::size_t lineIndex = 0;
-  ::LineLoop(window, *run.scan, file.Data(), static_cast<std::size_t>(file.Size()), lineIndex);
+  std::string_view chunk;
+  while (run.chunks->Next(chunk)) {
+    if (!LineLoop(window, *run.scan, chunk.data(), chunk.size(), lineIndex)) break;
+  }
+  run.chunks->Close();
 }
 
-void FileLoop(IWindowOps& window, TRunState& run) {
+// Files are opened relative to their day folder, whatever the length of their full path.
+void FileLoop(IWindowOps& window, TRunState& run, const platform::Directory& dayDir) {
   const TFileList& files = *run.files;
   const std::size_t count = files.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -106,13 +109,15 @@ void FileLoop(IWindowOps& window, TRunState& run) {
     if (g_boStopQuery) break;
     if (i % 100 == 0) window.Pump();
     const platform::NativePath& path = files[i];
-    if (!platform::FileExists(path)) continue;
+    const platform::NativePath name = path.LastName();
+    if (!dayDir.FileExists(name)) continue;
     window.SetStatusText(u"正在查询:" + platform::PathToText(path));
-    if (run.contents->Load(path)) LineLoop(window, run);
+    // A file that cannot be opened is skipped; one that fails once open throws.
+    if (run.chunks->Open(dayDir, name)) ChunkLoop(window, run);
   }
 }
 
-void GroupLoop(IWindowOps& window, TRunState& run) {
+void GroupLoop(IWindowOps& window, TRunState& run, const platform::Directory& dayDir) {
   const std::size_t count = g_DirFileList.size();
   for (std::size_t k = 0; k < count; ++k) {
     if (k % 100 == 0) window.Pump();
@@ -122,7 +127,7 @@ void GroupLoop(IWindowOps& window, TRunState& run) {
     if (!run.files) continue;
     window.SetProgressPosition(TProgressBar::Files, 0);
     window.SetProgressMax(TProgressBar::Files, ClampToInt(run.files->size()));
-    FileLoop(window, run);
+    FileLoop(window, run, dayDir);
     run.files.reset();
   }
 }
@@ -138,8 +143,10 @@ void DayLoop(IWindowOps& window, TRunState& run, int days) {
                   static_cast<unsigned>(date.day()));
     if (!platform::DirectoryExists(folder)) continue;
     ClearDirFileList();
-    ScanDayDir(folder, window);
-    GroupLoop(window, run);
+    platform::Directory dayDir;
+    dayDir.Open(folder);
+    ScanDayDir(dayDir, window);
+    GroupLoop(window, run, dayDir);
   }
 }
 
@@ -156,7 +163,7 @@ void StartActions(IWindowOps& window, TRunState& run) {
 }
 
 void Setup(IWindowOps& window, TRunState& run, int& days) {
-  run.contents = std::make_unique<platform::FileContents>();
+  run.chunks = std::make_unique<platform::FileChunks>();
   days = GetDayCount(window.EndDate(), window.BeginDate());
   window.ShowProgressPanel(true);
   window.SetProgressPosition(TProgressBar::Days, 0);
@@ -166,7 +173,7 @@ void Setup(IWindowOps& window, TRunState& run, int& days) {
 }
 
 void FinishActions(IWindowOps& window, TRunState& run) {
-  run.contents.reset();
+  run.chunks.reset();
   // Unsigned 32-bit subtraction: a wrap of the counter still gives the true difference.
   const std::uint32_t elapsed = run.tickTaken ? platform::TickCount() - g_dwStartTick : 0;
   window.SetStatusText(u"查询已完成 用时:" + IntToText(elapsed) + u"毫秒");
@@ -181,7 +188,7 @@ void FinishActions(IWindowOps& window, TRunState& run) {
 // Frees whatever the run still holds and leaves the run state, whether or
 // not the finish actions got that far.
 void ReleaseRun(TRunState& run) {
-  run.contents.reset();
+  run.chunks.reset();
   run.files.reset();
   ClearDirFileList();
   g_boQuerying = false;

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "fake_window.h"
+#include "logdata/log_file_reader.h"
+#include "logdata/text_utils.h"
+#include "platform/file_chunks.h"
 #include "query_test_support.h"
 #include "support/temp_dir.h"
 
@@ -502,6 +510,80 @@ TEST_F(QueryRunTest, FileRemovedAfterTheScanIsSkippedSilently) {
             std::vector<std::string>{"status:正在查询:" + PathOf("2015-06-01/Log-b.txt")});
   EXPECT_EQ(window.CallsStartingWith("pos2:"),
             (std::vector<std::string>{"pos2:0", "pos2:1", "pos2:2"}));
+}
+
+TEST_F(QueryRunTest, AReadErrorEndsTheRunWithAnErrorNamingTheFile) {
+  tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "a"));
+  tmp.Write("2015-06-01/Log-b.txt", ManyLines(3, "b"));
+  // At the first line pump of Log-a, which is read whole by then: Log-b fails.
+  window.AtPump(4, [] { platform::SetReadFailureForTesting(0, EIO); });
+  try {
+    Click();
+    ADD_FAILURE() << "no error";
+  } catch (const platform::FileReadError& e) {
+    EXPECT_EQ(std::string(e.what()), "无法读取文件“" + PathOf("2015-06-01/Log-b.txt") + "”：" +
+                                         std::system_category().message(EIO));
+  }
+  platform::SetReadFailureForTesting(0, 0);
+  ExpectFinishedWith(1);
+}
+
+// Several chunks: every line once, in order, as the whole-file reader gives
+// them, and nothing after the empty line.
+TEST_F(QueryRunTest, FileLargerThanAChunkGivesTheReadersLines) {
+  const int count = 200000;
+  std::string file = ManyLines(count);
+  ASSERT_GT(file.size(), 2 * platform::FileChunks::kDefaultChunkSize);
+  file += "\r\n" + LogLine(1, "after-the-empty-line");
+  const std::string path = tmp.Write("2015-06-01/Log-big.txt", file);
+  TLineList lines;
+  LoadLogFile(path, lines);
+  ASSERT_EQ(lines.Count(), static_cast<std::size_t>(count));
+
+  Click();
+  ASSERT_EQ(g_LogDataList.Count(), lines.Count());
+  for (std::size_t i = 0; i < lines.Count(); i += 997) {
+    EXPECT_EQ(g_LogDataList.View(i).sObjectName, u"n" + IntToText(static_cast<int>(i))) << i;
+  }
+  EXPECT_EQ(g_LogDataList.View(lines.Count() - 1).sObjectName, u"n" + IntToText(count - 1));
+}
+
+// Bytes that are no UTF-8 in the base's name: the text form leads back to
+// the same folder.
+TEST_F(QueryRunTest, BaseFolderWhoseNameIsNoUtf8) {
+  const std::string base = tmp / "\xff\xfe\xB1\xC8";
+  tmp.Write("\xff\xfe\xB1\xC8/2015-06-01/Log-1.txt", LogLine(1, "found"));
+  window.baseDirText = platform::PathToText(base);
+  Click();
+  EXPECT_EQ(Names(), std::vector<std::string>{"found"});
+  EXPECT_EQ(platform::TextToPath(g_sBaseDir), platform::NativePath(base + "/"));
+}
+
+// A log file whose full path is longer than the system takes for one path is
+// read with an absolute base as with a relative one.
+TEST_F(QueryRunTest, LogFileWithAFullPathBeyondTheSystemLimit) {
+  std::string base = tmp.Path().string();
+  while (base.size() < 3900) {
+    base.push_back('/');
+    base.append(std::min<std::size_t>(200, 3900 - base.size()), 'd');
+  }
+  std::filesystem::create_directories(base + "/2015-06-01");
+  const std::string name = "Log-" + std::string(240, 'n') + ".txt";
+  {
+    const int day = open((base + "/2015-06-01").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(day, 0);
+    const int fd = openat(day, name.c_str(), O_WRONLY | O_CREAT, 0600);
+    close(day);
+    ASSERT_GE(fd, 0);
+    const std::string line = LogLine(1, "deep");
+    ASSERT_EQ(write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    close(fd);
+  }
+  ASSERT_GT(base.size() + std::string("/2015-06-01/").size() + name.size(), 4096u);
+  window.baseDirText = platform::PathToText(base);
+  Click();
+  EXPECT_EQ(Names(), std::vector<std::string>{"deep"});
+  ExpectFinishedWith(1);
 }
 
 TEST_F(QueryRunTest, ElapsedTimeSurvivesATickWrap) {
