@@ -1,5 +1,10 @@
 #pragma once
-// Reading one log file into lines.
+// Reading one log file into lines. TMapStream, LoadLogFile, TLineList and
+// MatchCondition (conditions.h) are the straightforward reading: map the whole
+// file, decode every line, parse it, test it. The query run takes a faster
+// path (byte pre-tests in logdata/scan, then decode, parse and AcceptLogData
+// on the candidates only); the differential test holds the run to the rows
+// that this reading gives, so it stays as plain as it is.
 
 #include "logdata/line_list.h"
 #include "logdata/map_stream.h"

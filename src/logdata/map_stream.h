@@ -1,5 +1,6 @@
 #pragma once
-// Read-only view of one whole file's bytes.
+// Read-only view of one whole file's bytes, for the straightforward reading
+// (see log_file_reader.h) that the differential test holds the run to.
 
 #include <cstdint>
 
