@@ -81,6 +81,10 @@ TEST(FileWriter, TheOldFileStaysUntilEveryByteIsWritten) {
     writer.Create(path);
     writer.Write("half");
     EXPECT_EQ(ReadBack(path), "old content");
+    // The temporary beside it: hidden, and with no log file's extension.
+    const std::vector<std::string> names = Names(dir.Path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(names[0].starts_with(".export-") && names[0].ends_with(".tmp")) << names[0];
   }  // never closed: given up
   EXPECT_EQ(ReadBack(path), "old content");
   EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out.txt"});
