@@ -6,9 +6,9 @@
 #include <limits>
 #include <new>
 #include <string>
-#include <system_error>
 
 #include "platform/file_read_system.h"
+#include "platform/system_error_text.h"
 
 namespace platform {
 namespace {
@@ -136,7 +136,7 @@ void FileChunks::Grow() {
 void FileChunks::Fail(int error) const {
   // The path goes through its text form so that what() stays valid UTF-8.
   throw FileReadError("无法读取文件“" + ToUtf8(PathToText(name_)) + "”：" +
-                      std::system_category().message(error));
+                      SystemErrorText(error));
 }
 
 }  // namespace platform

@@ -9,6 +9,13 @@ namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;  // U+DC80..U+DCFF stand for the bytes 0x80..0xFF
 constexpr char32_t kReplacement = 0xFFFD;
+// Windows names are any UTF-16 units: an unpaired surrogate stays in the path
+// in its three-byte form (WTF-8). Linux names are bytes.
+#ifdef _WIN32
+constexpr bool kKeepsLoneSurrogates = true;
+#else
+constexpr bool kKeepsLoneSurrogates = false;
+#endif
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -24,7 +31,7 @@ std::size_t SequenceLength(const unsigned char* p, std::size_t left) {
   } else if (b0 >= 0xE0 && b0 <= 0xEF) {
     length = 3;
     if (b0 == 0xE0) low = 0xA0;
-    if (b0 == 0xED) high = 0x9F;
+    if (b0 == 0xED) high = kKeepsLoneSurrogates ? 0xBF : 0x9F;
   } else if (b0 >= 0xF0 && b0 <= 0xF4) {
     length = 4;
     if (b0 == 0xF0) low = 0x90;
@@ -33,6 +40,8 @@ std::size_t SequenceLength(const unsigned char* p, std::size_t left) {
     return 0;
   }
   if (left < length || p[1] < low || p[1] > high) return 0;
+  // U+DC80..U+DCFF stand for single bytes, never for a sequence.
+  if (b0 == 0xED && (p[1] == 0xB2 || p[1] == 0xB3)) return 0;
   for (std::size_t i = 2; i < length; ++i) {
     if (!IsContinuation(p[i])) return 0;
   }
@@ -166,7 +175,7 @@ NativePath TextToPath(std::u16string_view text) {
     } else if (unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF) {
       bytes.push_back(static_cast<char>(unit - kEscapeBase));
     } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      AppendUtf8(bytes, kReplacement);
+      AppendUtf8(bytes, kKeepsLoneSurrogates ? unit : kReplacement);
     } else {
       AppendUtf8(bytes, unit);
     }

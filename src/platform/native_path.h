@@ -79,7 +79,8 @@ std::ostream& operator<<(std::ostream& out, const NativePath& path);
 // surrogates U+DC80..U+DCFF, so TextToPath(PathToText(p)) == p for any bytes.
 std::u16string PathToText(const NativePath& path);
 // Path of a text: UTF-8, the surrogates U+DC80..U+DCFF back to their bytes;
-// any other unpaired surrogate becomes U+FFFD.
+// any other unpaired surrogate becomes U+FFFD (on Windows, where names are
+// UTF-16, it is kept, so that text -> path -> text is exact there too).
 NativePath TextToPath(std::u16string_view text);
 
 }  // namespace platform
