@@ -7,6 +7,7 @@
 #include "cli/cli_options.h"
 #include "cli/console_window.h"
 #include "cli/row_output.h"
+#include "logdata/text_utils.h"
 #include "platform/file_write.h"
 #include "platform/terminal.h"
 #include "platform/native_path.h"
@@ -23,7 +24,8 @@ void PrintError(const std::string& message) {
 }
 
 int Run(const TCliOptions& options) {
-  const platform::NativePath baseDir = platform::TextToPath(options.baseDir);
+  // The base as the query reads it.
+  const platform::NativePath baseDir = platform::TextToPath(TrimView(options.baseDir));
   if (options.exportPath) {
     // A target that cannot take the export fails before the query runs.
     try {
