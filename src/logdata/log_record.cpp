@@ -134,21 +134,6 @@ TField ScanField(const char16_t* p, const char16_t* lineEnd) {
   return field;
 }
 
-// StrToIntDef, with plain runs of up to ten decimal digits read directly.
-std::int32_t TextToInt(std::u16string_view text, std::int32_t def) {
-  if (text.size() - 1 < 10) {
-    std::uint64_t value = 0;
-    bool digits = true;
-    for (const char16_t c : text) {
-      const unsigned digit = static_cast<unsigned>(c) - u'0';
-      digits &= digit <= 9;
-      value = value * 10 + digit;
-    }
-    if (digits && value <= 2147483647u) return static_cast<std::int32_t>(value);
-  }
-  return StrToIntDef(text, def);
-}
-
 #if LQ_SSE2
 // The value of the last `n` (1 to 8) of the eight units at `p`, or -1 when
 // one of them is no decimal digit.
@@ -171,7 +156,7 @@ inline std::int64_t LastDigits(const char16_t* p, std::size_t n) {
 }
 #endif
 
-// TextToInt for the field of `n` units at offset `start` of the line at `s`:
+// StrToIntDef for the field of `n` units at offset `start` of the line at `s`:
 // numbers of up to ten digits are read eight units at a time when the units
 // read lie inside the line.
 std::int32_t FieldNumber(const char16_t* s, std::size_t start, std::size_t n, std::int32_t def) {
@@ -188,11 +173,11 @@ std::int32_t FieldNumber(const char16_t* s, std::size_t start, std::size_t n, st
     return StrToIntDef(std::u16string_view(p, n), def);
   }
 #endif
-  return TextToInt(std::u16string_view(p, n), def);
+  return StrToIntDef(std::u16string_view(p, n), def);
 }
 
 std::int32_t FieldToInt(const TField& field, std::int32_t def) {
-  return TextToInt(field.Text(), def);
+  return StrToIntDef(field.Text(), def);
 }
 
 // The texts were cleared by Reset: appending reuses their capacity.

@@ -33,6 +33,8 @@ std::u16string_view TrimView(std::u16string_view text) {
 std::u16string Trim(std::u16string_view text) { return std::u16string(TrimView(text)); }
 
 std::int32_t StrToIntDef(std::u16string_view text, std::int32_t def) {
+  const std::int64_t plain = PlainDigitsValue(text.data(), text.size());
+  if (plain >= 0) return static_cast<std::int32_t>(plain);
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && text[i] == u' ') ++i;

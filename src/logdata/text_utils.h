@@ -15,6 +15,23 @@ std::u16string Trim(std::u16string_view text);
 // up to FFFFFFFF (a two's-complement pattern, negated after "-").
 std::int32_t StrToIntDef(std::u16string_view text, std::int32_t def);
 
+// The value of `n` units that are 1 to 10 plain decimal digits (no blank,
+// sign or prefix) when it is within the 32-bit range, which is then what
+// StrToIntDef gives; -1 for any other text. The common case of the fields,
+// read without StrToIntDef's tests.
+template <typename Unit>
+inline std::int64_t PlainDigitsValue(const Unit* p, std::size_t n) {
+  if (n - 1 >= 10) return -1;
+  std::uint64_t value = 0;
+  bool digits = true;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned digit = static_cast<unsigned>(p[i]) - static_cast<unsigned>('0');
+    digits &= digit <= 9;
+    value = value * 10 + digit;
+  }
+  return digits && value <= 2147483647u ? static_cast<std::int64_t>(value) : -1;
+}
+
 // Equal lengths and equal code units after mapping a-z to A-Z only.
 bool SameTextAscii(std::u16string_view a, std::u16string_view b);
 bool SameTextAscii(std::string_view a, std::string_view b);

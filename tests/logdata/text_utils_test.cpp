@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -103,6 +104,35 @@ TEST(StrToIntDefTest, ConvertsAcceptedFormsAndFallsBackOtherwise) {
                    std::to_string(def));
       EXPECT_EQ(StrToIntDef(c.text, def), c.value.value_or(def));
     }
+  }
+}
+
+// Digit runs of every length around the 10-digit fast path, with a blank,
+// sign or letter put in now and then, against a 64-bit reading of the digits.
+TEST(StrToIntDefTest, DigitRunsAgreeWithA64BitReading) {
+  std::mt19937 rng(41);
+  for (int round = 0; round < 20000; ++round) {
+    std::u16string text;
+    const std::size_t length = 1 + rng() % 12;
+    for (std::size_t i = 0; i < length; ++i) {
+      text += static_cast<char16_t>(round % 5 == 0 ? u"0123456789"[rng() % 10]
+                                                   : u"999999999999"[rng() % 12] - rng() % 8);
+    }
+    if (round % 7 == 0) text[rng() % length] = u" +-x9"[rng() % 5];
+    std::optional<std::int64_t> want;
+    const bool digits = text.find_first_not_of(u"0123456789") == std::u16string::npos;
+    if (digits && length <= 18) {
+      std::int64_t value = 0;
+      for (const char16_t c : text) value = value * 10 + (c - u'0');
+      if (value <= std::numeric_limits<std::int32_t>::max()) want = value;
+    }
+    SCOPED_TRACE(::testing::PrintToString(text));
+    if (digits) {
+      EXPECT_EQ(StrToIntDef(text, -7), want.value_or(-7));
+    }
+    // The fast path takes up to ten digits; longer runs go the full way.
+    const std::int64_t plain = PlainDigitsValue(text.data(), text.size());
+    EXPECT_EQ(plain, digits && length <= 10 && want ? *want : -1);
   }
 }
 

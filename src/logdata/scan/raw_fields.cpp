@@ -61,18 +61,9 @@ std::string_view TrimBytes(std::string_view line) {
 }
 
 std::int32_t BytesToIntDef(std::string_view field, std::int32_t def) {
-  // Plain decimal digits, the usual field, converted here with the same
-  // result: their value, or the default above the 32-bit range.
-  if (!field.empty() && field.size() <= 10) {
-    std::uint64_t value = 0;
-    std::size_t i = 0;
-    for (; i < field.size(); ++i) {
-      const auto digit = static_cast<unsigned>(static_cast<unsigned char>(field[i]) - '0');
-      if (digit > 9) break;
-      value = value * 10 + digit;
-    }
-    if (i == field.size()) return value <= 2147483647u ? static_cast<std::int32_t>(value) : def;
-  }
+  const std::int64_t plain =
+      PlainDigitsValue(reinterpret_cast<const unsigned char*>(field.data()), field.size());
+  if (plain >= 0) return static_cast<std::int32_t>(plain);
   field = field.substr(0, field.find('\0'));
   constexpr std::size_t kShort = 32;
   char16_t shortText[kShort];
