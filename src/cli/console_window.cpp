@@ -57,6 +57,11 @@ void TConsoleWindow::Pump() {
   DrawProgress();
 }
 
+void TConsoleWindow::EndProgress() {
+  EraseProgress();
+  showProgress_ = false;
+}
+
 void TConsoleWindow::DrawProgress() {
   const int days = static_cast<int>(TProgressBar::Days);
   const int files = static_cast<int>(TProgressBar::Files);

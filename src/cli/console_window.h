@@ -31,6 +31,8 @@ class TConsoleWindow : public IWindowOps {
   void SetProgressMax(TProgressBar bar, int maximum) override;
   void Pump() override;
 
+  // Ends the progress display: later pumps (of the export's walk) draw nothing.
+  void EndProgress();
   bool Prompted() const { return prompted_; }
   const std::u16string& StatusText() const { return statusText_; }
 

@@ -38,6 +38,7 @@ int Run(const TCliOptions& options) {
   }
   TConsoleWindow window(options, platform::StderrIsTerminal());
   ButtonStartClick(window);
+  window.EndProgress();
   if (window.Prompted()) return kExitUsage;
   std::fprintf(stderr, "%s\n", platform::ToUtf8(window.StatusText()).c_str());
 
