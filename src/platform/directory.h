@@ -25,6 +25,8 @@ class Directory {
   // Releases the folder held, then opens `path` (links followed). False,
   // holding nothing, when it is no directory or cannot be opened.
   bool Open(const NativePath& path);
+  // The same for the folder `name` inside `parent`.
+  bool Open(const Directory& parent, const NativePath& name);
   void Close();
   bool IsOpen() const { return handle_ != kNoHandle; }
   const NativePath& Path() const { return path_; }
@@ -35,6 +37,8 @@ class Directory {
   std::vector<DirEntry> List() const;
   // Whether `name` in this folder exists and is no directory (links followed).
   bool FileExists(const NativePath& name) const;
+  // Whether `name` in this folder is a directory (links followed).
+  bool DirectoryExists(const NativePath& name) const;
 
   // The system's handle of the folder, for the system layer.
   std::intptr_t Handle() const { return handle_; }

@@ -26,18 +26,39 @@ bool EntryIsDirectory(int dirFd, const dirent& entry) {
   return S_ISDIR(st.st_mode);
 }
 
+// O_PATH: a folder that may only be searched still opens; List reopens it for reading.
+#ifdef O_PATH
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
+#endif
+
+int OpenFolder(int at, const char* name) {
+  int fd;
+  do {
+    fd = openat(at, name, kFolderFlags);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 }  // namespace
 
 bool Directory::Open(const NativePath& path) {
   Close();
   if (path.Empty()) return false;
-  int fd;
-  // O_NONBLOCK: a FIFO named like a folder must never make the open wait.
-  do {
-    fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = OpenFolder(AT_FDCWD, path.c_str());
   if (fd < 0) return false;
   path_ = path;
+  handle_ = fd;
+  return true;
+}
+
+bool Directory::Open(const Directory& parent, const NativePath& name) {
+  Close();
+  if (!parent.IsOpen() || name.Empty()) return false;
+  const int fd = OpenFolder(static_cast<int>(parent.handle_), name.c_str());
+  if (fd < 0) return false;
+  path_ = parent.path_ / name;
   handle_ = fd;
   return true;
 }
@@ -51,15 +72,17 @@ void Directory::Close() {
 std::vector<DirEntry> Directory::List() const {
   std::vector<DirEntry> entries;
   if (!IsOpen()) return entries;
-  // fdopendir takes the descriptor over; a duplicate keeps ours open.
-  const int fd = fcntl(static_cast<int>(handle_), F_DUPFD_CLOEXEC, 0);
+  // A descriptor of our own for reading, which fdopendir takes over.
+  int fd;
+  do {
+    fd = openat(static_cast<int>(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
   if (fd < 0) return entries;
   DIR* handle = fdopendir(fd);
   if (!handle) {
     close(fd);
     return entries;
   }
-  rewinddir(handle);
   while (const dirent* entry = readdir(handle)) {
     if (IsDot(entry->d_name)) continue;
     entries.push_back(DirEntry{entry->d_name, EntryIsDirectory(fd, *entry)});
@@ -74,6 +97,12 @@ bool Directory::FileExists(const NativePath& name) const {
   struct stat st;
   return IsOpen() && !name.Empty() &&
          fstatat(static_cast<int>(handle_), name.c_str(), &st, 0) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool Directory::DirectoryExists(const NativePath& name) const {
+  struct stat st;
+  return IsOpen() && !name.Empty() &&
+         fstatat(static_cast<int>(handle_), name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(const NativePath& path) {

@@ -32,6 +32,7 @@ bool g_runActive = false;
 // What one run holds besides the results: freed by the finish actions.
 struct TRunState {
   platform::NativePath baseDir;
+  platform::Directory base;  // day folders are opened relative to it
   TSearchCondition cond1;
   TSearchCondition cond2;
   std::unique_ptr<platform::FileChunks> chunks;  // the file being read, a chunk at a time
@@ -100,7 +101,8 @@ void ChunkLoop(IWindowOps& window, TRunState& run) {
   run.chunks->Close();
 }
 
-// Files are opened relative to their day folder, whatever the length of their full path.
+// Files are opened relative to their day folder and day folders relative to the
+// base, so the length of their full paths does not matter.
 void FileLoop(IWindowOps& window, TRunState& run, const platform::Directory& dayDir) {
   const TFileList& files = *run.files;
   const std::size_t count = files.size();
@@ -141,10 +143,11 @@ void DayLoop(IWindowOps& window, TRunState& run, int days) {
     const platform::NativePath folder =
         GetDayDir(run.baseDir, static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
                   static_cast<unsigned>(date.day()));
-    if (!platform::DirectoryExists(folder)) continue;
+    const platform::NativePath dayName = folder.LastName();
+    if (!run.base.DirectoryExists(dayName)) continue;
     ClearDirFileList();
     platform::Directory dayDir;
-    dayDir.Open(folder);
+    dayDir.Open(run.base, dayName);
     ScanDayDir(dayDir, window);
     GroupLoop(window, run, dayDir);
   }
@@ -156,6 +159,7 @@ void StartActions(IWindowOps& window, TRunState& run) {
   g_boQuerying = true;
   g_runActive = true;
   run.baseDir = platform::TextToPath(g_sBaseDir);
+  run.base.Open(run.baseDir);
   window.SetStartCaption(u"停止查询");
   window.SetStatusText(u"");
   window.SetResultCount(0);
@@ -174,6 +178,7 @@ void Setup(IWindowOps& window, TRunState& run, int& days) {
 
 void FinishActions(IWindowOps& window, TRunState& run) {
   run.chunks.reset();
+  run.base.Close();
   // Unsigned 32-bit subtraction: a wrap of the counter still gives the true difference.
   const std::uint32_t elapsed = run.tickTaken ? platform::TickCount() - g_dwStartTick : 0;
   window.SetStatusText(u"查询已完成 用时:" + IntToText(elapsed) + u"毫秒");
@@ -189,6 +194,7 @@ void FinishActions(IWindowOps& window, TRunState& run) {
 // not the finish actions got that far.
 void ReleaseRun(TRunState& run) {
   run.chunks.reset();
+  run.base.Close();
   run.files.reset();
   ClearDirFileList();
   g_boQuerying = false;

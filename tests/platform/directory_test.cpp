@@ -93,3 +93,46 @@ TEST(Existence, FilesAndDirectoriesWithLinksFollowed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Directory, OpensListsAndTestsRelativeToItself) {
+  TempDir dir;
+  dir.Write("base/day/Log-1.txt", "x");
+  dir.MakeDir("base/day/sub");
+  std::filesystem::create_symlink(dir / "base/day/Log-1.txt", dir / "base/day/link");
+  const auto fifo = dir / "base/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  platform::Directory base;
+  ASSERT_TRUE(base.Open(dir / "base"));
+  platform::Directory day;
+  ASSERT_TRUE(day.Open(base, "day"));
+  EXPECT_EQ(day.Path(), platform::NativePath(dir / "base/day"));
+  EXPECT_EQ(day.List().size(), 3u);
+
+  const struct {
+    const char* name;
+    bool isFile, isDirectory;
+  } cases[] = {
+      {"Log-1.txt", true, false}, {"link", true, false}, {"sub", false, true},
+      {"missing", false, false},  {"", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(day.FileExists(c.name), c.isFile) << c.name;
+    EXPECT_EQ(day.DirectoryExists(c.name), c.isDirectory) << c.name;
+  }
+  EXPECT_TRUE(base.FileExists("fifo"));
+  platform::Directory other;
+  EXPECT_FALSE(other.Open(base, "fifo"));  // no folder, and no wait
+  EXPECT_FALSE(other.Open(base, "missing"));
+  EXPECT_FALSE(other.Open(platform::Directory(), "day"));
+  EXPECT_FALSE(other.IsOpen());
+  EXPECT_TRUE(other.List().empty());
+
+  platform::Directory moved = std::move(day);
+  EXPECT_TRUE(moved.FileExists("Log-1.txt"));
+  EXPECT_FALSE(day.IsOpen());  // a moved-from folder holds nothing
+}
+
+}  // namespace

@@ -559,31 +559,58 @@ TEST_F(QueryRunTest, BaseFolderWhoseNameIsNoUtf8) {
   EXPECT_EQ(platform::TextToPath(g_sBaseDir), platform::NativePath(base + "/"));
 }
 
-// A log file whose full path is longer than the system takes for one path is
-// read with an absolute base as with a relative one.
-TEST_F(QueryRunTest, LogFileWithAFullPathBeyondTheSystemLimit) {
+// A base of `length` bytes below the temporary folder.
+std::string LongBase(const TempDir& tmp, std::size_t length) {
   std::string base = tmp.Path().string();
-  while (base.size() < 3900) {
+  while (base.size() < length) {
     base.push_back('/');
-    base.append(std::min<std::size_t>(200, 3900 - base.size()), 'd');
+    base.append(std::min<std::size_t>(200, length - base.size()), 'd');
   }
-  std::filesystem::create_directories(base + "/2015-06-01");
-  const std::string name = "Log-" + std::string(240, 'n') + ".txt";
-  {
-    const int day = open((base + "/2015-06-01").c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(day, 0);
-    const int fd = openat(day, name.c_str(), O_WRONLY | O_CREAT, 0600);
-    close(day);
-    ASSERT_GE(fd, 0);
-    const std::string line = LogLine(1, "deep");
-    ASSERT_EQ(write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-    close(fd);
+  std::filesystem::create_directories(base);
+  return base;
+}
+
+// Writes `bytes` to `name` in the folder `dir`, made inside `base` if need be,
+// one step at a time so that no full path is ever named.
+void WriteBelow(const std::string& base, const char* dir, const std::string& name,
+                const std::string& bytes) {
+  const int baseFd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(baseFd, 0);
+  mkdirat(baseFd, dir, 0700);
+  const int dayFd = openat(baseFd, dir, O_RDONLY | O_DIRECTORY);
+  close(baseFd);
+  ASSERT_GE(dayFd, 0);
+  const int fd = openat(dayFd, name.c_str(), O_WRONLY | O_CREAT, 0600);
+  close(dayFd);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fd);
+}
+
+// Log files and day folders whose full paths are longer than the system takes
+// for one path (4096 bytes) are read with an absolute base as with a relative one.
+TEST_F(QueryRunTest, FullPathsBeyondTheSystemLimit) {
+  const struct {
+    std::size_t baseLength;
+    std::size_t nameLength;
+  } cases[] = {
+      {3900, 240},  // the file's full path is too long
+      {4090, 20},   // the day folder's as well
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.baseLength);
+    ResetQueryGlobals();
+    TempDir tree;
+    const std::string base = LongBase(tree, c.baseLength);
+    const std::string name = "Log-" + std::string(c.nameLength, 'n') + ".txt";
+    WriteBelow(base, "2015-06-01", name, LogLine(1, "deep"));
+    ASSERT_GT(base.size() + std::string("/2015-06-01/").size() + name.size(), 4096u);
+    window.calls.clear();
+    window.baseDirText = platform::PathToText(base);
+    Click();
+    EXPECT_EQ(Names(), std::vector<std::string>{"deep"});
+    ExpectFinishedWith(1);
   }
-  ASSERT_GT(base.size() + std::string("/2015-06-01/").size() + name.size(), 4096u);
-  window.baseDirText = platform::PathToText(base);
-  Click();
-  EXPECT_EQ(Names(), std::vector<std::string>{"deep"});
-  ExpectFinishedWith(1);
 }
 
 TEST_F(QueryRunTest, ElapsedTimeSurvivesATickWrap) {
