@@ -62,6 +62,15 @@ bool Directory::Open(const NativePath& path) {
   return true;
 }
 
+bool Directory::Open(const Directory& parent, const NativePath& name) {
+  if (!parent.IsOpen() || name.Empty()) {
+    Close();
+    return false;
+  }
+  const NativePath path = parent.path_ / name;
+  return Open(path);
+}
+
 void Directory::Close() {
   if (handle_ != kNoHandle) CloseHandle(reinterpret_cast<HANDLE>(handle_));
   handle_ = kNoHandle;
@@ -93,6 +102,10 @@ std::vector<DirEntry> Directory::List() const {
 
 bool Directory::FileExists(const NativePath& name) const {
   return IsOpen() && !name.Empty() && IsFileAt(SystemPathIn(path_, name));
+}
+
+bool Directory::DirectoryExists(const NativePath& name) const {
+  return IsOpen() && !name.Empty() && IsDirectoryAt(SystemPathIn(path_, name));
 }
 
 bool DirectoryExists(const NativePath& path) { return !path.Empty() && IsDirectoryAt(SystemPath(path)); }
