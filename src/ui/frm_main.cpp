@@ -19,6 +19,7 @@
 #include "platform/native_path.h"
 #include "query/day_folders.h"
 #include "query/query_run.h"
+#include "query/window_rules.h"
 #include "ui/button_edit.h"
 #include "ui/check_list_box.h"
 #include "ui/clamped_progress_bar.h"
@@ -62,7 +63,7 @@ void TFrmMain::ShowCentred() {
 }
 
 void TFrmMain::FormCreate() {
-  setWindowTitle(QStringLiteral("(64位)") + windowTitle());
+  setWindowTitle(ToQString(kCaptionPrefix) + windowTitle());
   // g_DirFileList and g_LogDataList are the engine's and start empty.
 
   const QDate today = QDate::currentDate();
@@ -88,17 +89,23 @@ void TFrmMain::FormDestroy() {
 }
 
 void TFrmMain::CheckListBoxClickCheck() {
-  if (CheckListBox->currentRow() != 0) return;
-  const Qt::CheckState state = CheckListBox->item(0)->checkState();
+  if (CheckListBox->count() == 0) return;
+  const std::optional<bool> checked = AllActionsCheckState(
+      CheckListBox->currentRow(), CheckListBox->item(0)->checkState() == Qt::Checked);
+  if (!checked) return;
+  const Qt::CheckState state = *checked ? Qt::Checked : Qt::Unchecked;
   for (int i = 1; i < CheckListBox->count(); ++i) CheckListBox->item(i)->setCheckState(state);
 }
 
+// The new end date is the begin date whenever the rules move it.
 void TFrmMain::DateTimeEditBeginDateTimeChange(QDate date) {
-  if (date > DateTimeEditEnd->date()) DateTimeEditEnd->setDate(date);
+  if (EndDateAfterBeginChange(ToDate(date), EndDate())) DateTimeEditEnd->setDate(date);
 }
 
 void TFrmMain::DateTimeEditEndDateTimeChange(QDate date) {
-  if (date < DateTimeEditBegin->date()) DateTimeEditEnd->setDate(DateTimeEditBegin->date());
+  if (EndDateAfterEndChange(BeginDate(), ToDate(date))) {
+    DateTimeEditEnd->setDate(DateTimeEditBegin->date());
+  }
 }
 
 void TFrmMain::ButtonStartClick() {

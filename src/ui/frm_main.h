@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "query/log_data_list.h"
+#include "query/window_caption.h"
 #include "query/window_ops.h"
 #include "ui/ui_services.h"
 
@@ -33,8 +34,6 @@ class TDatePicker;
 class TResultModel;
 class TResultView;
 
-// Shown in the caption between "[" and "]".
-inline constexpr std::u16string_view kProductWebAddress = u"www.zorvik.example";
 
 // The export file dialog: keeps the name confirmed last for the rest of the run.
 struct TSaveDialog {

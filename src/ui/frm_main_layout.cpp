@@ -110,8 +110,7 @@ QFont TFrmMain::WindowFont() {
 
 void TFrmMain::BuildControls() {
   setObjectName(QStringLiteral("FrmMain"));
-  setWindowTitle(QStringLiteral("Zorvik引擎日记查询工具 [") + ToQString(kProductWebAddress) +
-                 QStringLiteral("]"));
+  setWindowTitle(ToQString(DesignCaption()));
   setFont(WindowFont());
   resize(kClientWidth, kClientHeight);
 
