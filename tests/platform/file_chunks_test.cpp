@@ -9,13 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <new>
 #include <filesystem>
+#include <new>
+#include <random>
 #include <string>
-#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "platform/system_error_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -152,7 +155,7 @@ TEST(FileChunks, AReadErrorNamesTheFileAndTheReason) {
       ADD_FAILURE() << "no error";
     } catch (const FileReadError& e) {
       EXPECT_EQ(std::string(e.what()), "无法读取文件“" + path + "”：" +
-                                           std::system_category().message(EIO));
+                                           platform::SystemErrorText(EIO));
     }
     platform::SetReadFailureForTesting(0, 0);
     EXPECT_EQ(views, c.viewsBefore) << c.failAt;
@@ -172,6 +175,37 @@ TEST(FileChunks, FileCutBetweenChunksEndsTheFileEarly) {
   ASSERT_EQ(truncate(path.c_str(), 505), 0);
   while (chunks.Next(view)) read += view;
   EXPECT_EQ(read, file.substr(0, 505));
+}
+
+// Another thread cuts the file at a random place while it is read: never a
+// fault, never more bytes than the file had, and what comes is the file's
+// bytes, or zeros where a read raced the cut.
+TEST(FileChunks, FileCutWhileRead) {
+  TempDir dir;
+  std::string original;
+  for (int i = 0; original.size() < (std::size_t{1} << 20); ++i) {
+    original += "line " + std::to_string(i) + "\r\n";
+  }
+  const auto path = dir / "cut.txt";
+  std::mt19937 rng(11);
+  for (int round = 0; round < 50; ++round) {
+    std::remove(path.c_str());
+    dir.Write("cut.txt", original);
+    const std::size_t cutAt = rng() % original.size();
+    FileChunks chunks(std::size_t{64} << 10);
+    ASSERT_TRUE(chunks.Open(path));
+    std::thread cutter([&] { ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(cutAt)), 0); });
+    std::string read;
+    std::string_view view;
+    while (chunks.Next(view)) read += view;
+    cutter.join();
+    ASSERT_LE(read.size(), original.size());
+    for (std::size_t k = 0; k < read.size(); ++k) {
+      if (read[k] != original[k] && (k < cutAt || read[k] != '\0')) {
+        FAIL() << "byte " << k << " changed, cut at " << cutAt;
+      }
+    }
+  }
 }
 
 TEST(FileChunks, OpensRelativeToAnOpenFolder) {

@@ -8,12 +8,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 #include "fake_window.h"
 #include "logdata/log_file_reader.h"
 #include "logdata/text_utils.h"
 #include "platform/file_chunks.h"
+#include "platform/system_error_text.h"
 #include "query_test_support.h"
 #include "support/temp_dir.h"
 
@@ -522,7 +522,7 @@ TEST_F(QueryRunTest, AReadErrorEndsTheRunWithAnErrorNamingTheFile) {
     ADD_FAILURE() << "no error";
   } catch (const platform::FileReadError& e) {
     EXPECT_EQ(std::string(e.what()), "无法读取文件“" + PathOf("2015-06-01/Log-b.txt") + "”：" +
-                                         std::system_category().message(EIO));
+                                         platform::SystemErrorText(EIO));
   }
   platform::SetReadFailureForTesting(0, 0);
   ExpectFinishedWith(1);
