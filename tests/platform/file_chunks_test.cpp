@@ -254,6 +254,9 @@ TEST(FileChunks, OpensInAFolderWhosePathIsTooLongToName) {
 
 // A file far larger than the memory the process may use is read through.
 TEST(FileChunks, MemoryStaysBoundedForALargeFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
   TempDir dir;
   const auto path = dir / "large.txt";
   constexpr off_t kSize = off_t{1} << 30;
