@@ -11,66 +11,9 @@
 #include "logdata/log_record.h"
 #include "logdata/text_utils.h"
 #include "logdata_test_support.h"
+#include "reference_reading.h"
 
 namespace {
-
-// The line rules read one field after the other: fields 3 to 12, the first
-// empty one ending the parse, a field's text cut before its first NUL.
-TLogData ReferenceParse(std::u16string_view line) {
-  TLogData rec;
-  rec.nAct = -1;
-  std::size_t pos = 0;
-  for (int fieldNo = 0; pos < line.size(); ++fieldNo) {
-    std::size_t end = line.find(u'\t', pos);
-    if (end == std::u16string_view::npos) end = line.size();
-    if (fieldNo >= 3) {
-      if (end == pos) break;
-      std::u16string_view text = line.substr(pos, end - pos);
-      text = text.substr(0, text.find(u'\0'));
-      const std::u16string value(text);
-      bool last = false;
-      switch (fieldNo) {
-        case 3: rec.nAct = StrToIntDef(text, -1); break;
-        case 4: rec.sMapName = value; break;
-        case 5: rec.nX = StrToIntDef(text, -1); break;
-        case 6: rec.nY = StrToIntDef(text, -1); break;
-        case 7: rec.sObjectName = value; break;
-        case 8: rec.sItemName = value; break;
-        case 9: rec.nCount = StrToIntDef(text, 0); break;
-        case 10:
-          rec.s11 = value;
-          rec.boPalyObject = text == u"1";
-          break;
-        case 11: rec.sActObjectName = value; break;
-        default: last = true; rec.sDate = value; break;
-      }
-      if (fieldNo == 3 && rec.nAct < 0) {
-        rec.nAct = -1;
-        break;
-      }
-      if (last) break;
-    }
-    pos = end + 1;
-  }
-  return rec;
-}
-
-// The record a view holds, for the comparisons.
-TLogData Owned(const TLogDataView& view) {
-  TLogData rec;
-  rec.nAct = view.nAct;
-  rec.sMapName = view.sMapName;
-  rec.nX = view.nX;
-  rec.nY = view.nY;
-  rec.sObjectName = view.sObjectName;
-  rec.sItemName = view.sItemName;
-  rec.s11 = view.s11;
-  rec.nCount = view.nCount;
-  rec.boPalyObject = view.boPalyObject;
-  rec.sActObjectName = view.sActObjectName;
-  rec.sDate = view.sDate;
-  return rec;
-}
 
 // Field texts drawn so that numbers at and beyond the 32-bit edges, signs,
 // hex forms, NULs and control units all occur.

@@ -18,6 +18,7 @@
 #include "logdata/scan/raw_fields.h"
 #include "logdata/scan/raw_lines.h"
 #include "logdata/stop_flag.h"
+#include "logdata/reference_reading.h"
 #include "logdata/text_utils.h"
 #include "platform/case_map.h"
 #include "platform/code_page.h"
@@ -26,21 +27,6 @@
 using namespace std::literals;
 
 namespace {
-
-// Lines as the reader's rules give them, one byte at a time.
-std::vector<std::string_view> PlainLines(std::string_view data) {
-  std::vector<std::string_view> lines;
-  std::size_t pos = 0;
-  while (pos < data.size()) {
-    std::size_t end = pos;
-    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
-    if (end == pos) break;
-    lines.push_back(data.substr(pos, end - pos));
-    if (end == data.size()) break;
-    pos = end + (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n' ? 2 : 1);
-  }
-  return lines;
-}
 
 // Random bytes over a small alphabet, breaks rare enough for whole 64-byte
 // blocks without one and common enough for CR LF, LF CR and empty lines.
