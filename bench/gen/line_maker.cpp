@@ -18,12 +18,12 @@ struct TActionWeight {
 // Item actions are the bulk; the balance actions 111-114 a few percent; codes
 // that have no table entry (17, 115) or are no valid code (-1, abc) are rare.
 constexpr TActionWeight kActions[] = {
-    {"0", 500}, {"1", 500},  {"2", 150},  {"3", 300},  {"4", 1200}, {"5", 150},  {"6", 200},
-    {"7", 400}, {"8", 300},  {"9", 700},  {"10", 600}, {"11", 1200}, {"12", 150}, {"13", 350},
-    {"14", 350}, {"15", 150}, {"16", 300}, {"19", 150}, {"20", 60},  {"21", 60},  {"22", 20},
-    {"23", 20}, {"24", 40},  {"25", 40},  {"26", 100}, {"27", 5},   {"28", 60},  {"29", 30},
-    {"30", 40}, {"31", 50},  {"32", 30},  {"33", 30},  {"34", 40},  {"35", 60},  {"111", 200},
-    {"112", 120}, {"113", 80}, {"114", 80}, {"17", 4},  {"115", 4},  {"-1", 4},   {"abc", 4},
+    {"0", 500},   {"1", 500},  {"2", 150},  {"3", 300},  {"4", 1200},  {"5", 150},  {"6", 200},
+    {"7", 400},   {"8", 300},  {"9", 700},  {"10", 600}, {"11", 1200}, {"12", 150}, {"13", 350},
+    {"14", 350},  {"15", 150}, {"16", 300}, {"19", 150}, {"20", 60},   {"21", 60},  {"22", 20},
+    {"23", 20},   {"24", 40},  {"25", 40},  {"26", 100}, {"27", 5},    {"28", 60},  {"29", 30},
+    {"30", 40},   {"31", 50},  {"32", 30},  {"33", 30},  {"34", 40},   {"35", 60},  {"111", 200},
+    {"112", 120}, {"113", 80}, {"114", 80}, {"17", 4},   {"115", 4},   {"-1", 4},   {"abc", 4},
 };
 
 constexpr std::size_t kActionCount = std::size(kActions);
@@ -191,8 +191,8 @@ void TLineMaker::AppendEdgeCaseLine(std::string& out, std::string_view date, int
   const char* ending = "\r\n";
 
   static constexpr const char* kNumbers[] = {
-      "$6F", "0x0B", "x1F", "0X0a", "$FFFFFFFF", " 12", "+7", "-0", "12 ", "2147483648",
-      "0012", "$", "0x", "--1", "\xA3\xB1\xA3\xB2",  // full-width digits
+      "$6F",  "0x0B", "x1F", "0X0a", "$FFFFFFFF",        " 12", "+7", "-0", "12 ", "2147483648",
+      "0012", "$",    "0x",  "--1",  "\xA3\xB1\xA3\xB2",  // full-width digits
   };
   switch (rng_.Below(14)) {
     case 0:  // fewer than four fields
@@ -215,18 +215,12 @@ void TLineMaker::AppendEdgeCaseLine(std::string& out, std::string_view date, int
     case 5:  // NUL bytes inside a text field
       fields[rng_.Chance(500) ? 7 : 8].insert(2, std::string("\0\0", 1 + rng_.Below(2)));
       break;
-    case 6:
-      ending = "\r";
-      break;
-    case 7:
-      ending = "\n";
-      break;
+    case 6: ending = "\r"; break;
+    case 7: ending = "\n"; break;
     case 8:  // hexadecimal and malformed numbers
       fields[3] = kNumbers[rng_.Below(std::size(kNumbers))];
       break;
-    case 9:
-      fields[5 + 4 * rng_.Below(2)] = kNumbers[rng_.Below(std::size(kNumbers))];
-      break;
+    case 9: fields[5 + 4 * rng_.Below(2)] = kNumbers[rng_.Below(std::size(kNumbers))]; break;
     case 10:  // leading TABs and blanks before field 0
       out.append(1 + rng_.Below(3), '\t');
       if (rng_.Chance(500)) out += ' ';

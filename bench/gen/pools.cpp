@@ -20,38 +20,39 @@ constexpr std::u16string_view kMaps[] = {
 };
 
 constexpr std::u16string_view kItems[] = {
-    u"屠龙",         u"裁决之杖",     u"骨玉权杖",     u"嗜魂法杖",   u"龙纹剑",
-    u"炼狱",         u"井中月",       u"无极棍",       u"命运之刃",   u"逍遥扇",
-    u"银蛇",         u"凝霜",         u"修罗",         u"木剑",       u"铁剑",
-    u"青铜剑",       u"八荒",         u"乌木剑",       u"短剑",       u"匕首",
-    u"圣战头盔",     u"法神头盔",     u"天尊头盔",     u"圣战项链",   u"法神项链",
-    u"天尊项链",     u"圣战手镯",     u"法神手镯",     u"天尊手镯",   u"圣战戒指",
-    u"法神戒指",     u"天尊戒指",     u"绿色项链",     u"灯笼项链",   u"骷髅戒指",
-    u"麻痹戒指",     u"护身戒指",     u"复活戒指",     u"隐身戒指",   u"传送戒指",
-    u"祈祷之刃",     u"祈祷头盔",     u"金创药(小量)", u"金创药(中量)", u"强效金创药",
-    u"魔法药(小量)", u"魔法药(中量)", u"强效魔法药",   u"太阳水",     u"强效太阳水",
-    u"万年雪霜",     u"疗伤药",       u"地牢逃脱卷",   u"随机传送卷", u"回城卷",
-    u"行会回城卷",   u"祝福油",       u"修复油",       u"战神油",     u"金条",
-    u"金砖",         u"金盒",         u"黑铁矿石",     u"铜矿",       u"银矿",
+    u"屠龙",         u"裁决之杖",     u"骨玉权杖",     u"嗜魂法杖",       u"龙纹剑",
+    u"炼狱",         u"井中月",       u"无极棍",       u"命运之刃",       u"逍遥扇",
+    u"银蛇",         u"凝霜",         u"修罗",         u"木剑",           u"铁剑",
+    u"青铜剑",       u"八荒",         u"乌木剑",       u"短剑",           u"匕首",
+    u"圣战头盔",     u"法神头盔",     u"天尊头盔",     u"圣战项链",       u"法神项链",
+    u"天尊项链",     u"圣战手镯",     u"法神手镯",     u"天尊手镯",       u"圣战戒指",
+    u"法神戒指",     u"天尊戒指",     u"绿色项链",     u"灯笼项链",       u"骷髅戒指",
+    u"麻痹戒指",     u"护身戒指",     u"复活戒指",     u"隐身戒指",       u"传送戒指",
+    u"祈祷之刃",     u"祈祷头盔",     u"金创药(小量)", u"金创药(中量)",   u"强效金创药",
+    u"魔法药(小量)", u"魔法药(中量)", u"强效魔法药",   u"太阳水",         u"强效太阳水",
+    u"万年雪霜",     u"疗伤药",       u"地牢逃脱卷",   u"随机传送卷",     u"回城卷",
+    u"行会回城卷",   u"祝福油",       u"修复油",       u"战神油",         u"金条",
+    u"金砖",         u"金盒",         u"黑铁矿石",     u"铜矿",           u"银矿",
     u"金矿",         u"护身符",       u"超级护身符",   u"灰色药粉(少量)", u"黄色药粉(少量)",
-    u"重盔甲(男)",   u"重盔甲(女)",   u"魔法长袍(男)", u"魔法长袍(女)", u"灵魂战衣(男)",
-    u"天魔神甲",     u"法神披风",     u"天师长袍",     u"圣战宝甲",   u"布衣(男)",
-    u"GoldBar",      u"EXP-Potion",   u"VIP Card",     u"Ticket-A",   u"Lucky Box",
+    u"重盔甲(男)",   u"重盔甲(女)",   u"魔法长袍(男)", u"魔法长袍(女)",   u"灵魂战衣(男)",
+    u"天魔神甲",     u"法神披风",     u"天师长袍",     u"圣战宝甲",       u"布衣(男)",
+    u"GoldBar",      u"EXP-Potion",   u"VIP Card",     u"Ticket-A",       u"Lucky Box",
 };
 
 constexpr std::u16string_view kNpcs[] = {
-    u"仓库管理员", u"铁匠", u"药店老板", u"杂货商", u"首饰店老板",
+    u"仓库管理员", u"铁匠",       u"药店老板",   u"杂货商",   u"首饰店老板",
     u"书店老板",   u"服装店老板", u"武器店老板", u"比奇城主", u"寄售商人",
 };
 
 constexpr std::u16string_view kZones[] = {u"龙腾一区", u"龙腾二区", u"凤舞三区", u"王者归来"};
 
 constexpr std::u16string_view kSurnames[] = {
-    u"王", u"李", u"张", u"刘", u"陈", u"杨", u"赵", u"黄", u"周", u"吴", u"徐", u"孙",
-    u"胡", u"朱", u"高", u"林", u"何", u"郭", u"马", u"罗", u"梁", u"宋", u"郑", u"谢",
-    u"韩", u"唐", u"冯", u"于", u"董", u"萧", u"程", u"曹", u"袁", u"邓", u"许", u"傅",
-    u"沈", u"曾", u"彭", u"吕", u"苏", u"卢", u"蒋", u"蔡", u"贾", u"丁", u"魏", u"薛",
-    u"叶", u"余", u"潘", u"杜", u"戴", u"夏", u"钟", u"汪", u"田", u"任", u"姜", u"范",
+    u"王",   u"李",   u"张",   u"刘",   u"陈",   u"杨",   u"赵",   u"黄",   u"周",   u"吴",
+    u"徐",   u"孙",   u"胡",   u"朱",   u"高",   u"林",   u"何",   u"郭",   u"马",   u"罗",
+    u"梁",   u"宋",   u"郑",   u"谢",   u"韩",   u"唐",   u"冯",   u"于",   u"董",   u"萧",
+    u"程",   u"曹",   u"袁",   u"邓",   u"许",   u"傅",   u"沈",   u"曾",   u"彭",   u"吕",
+    u"苏",   u"卢",   u"蒋",   u"蔡",   u"贾",   u"丁",   u"魏",   u"薛",   u"叶",   u"余",
+    u"潘",   u"杜",   u"戴",   u"夏",   u"钟",   u"汪",   u"田",   u"任",   u"姜",   u"范",
     u"欧阳", u"司徒", u"慕容", u"上官", u"诸葛", u"东方", u"独孤", u"南宫", u"西门", u"公孙",
 };
 
@@ -65,8 +66,8 @@ constexpr std::u16string_view kGivenChars[] = {
 };
 
 constexpr const char* kLatinSyllables[] = {
-    "ka", "ze", "ro", "mi", "lu", "dan", "tor", "vin", "rax", "el", "sha", "dow",
-    "fi", "re", "bla", "de", "mor", "kai", "xen", "ly", "thor", "gar", "ny", "sol",
+    "ka", "ze", "ro",  "mi", "lu",  "dan", "tor", "vin", "rax",  "el",  "sha", "dow",
+    "fi", "re", "bla", "de", "mor", "kai", "xen", "ly",  "thor", "gar", "ny",  "sol",
 };
 
 template <std::size_t N>
@@ -101,7 +102,8 @@ std::u16string MakeChineseName(TRng& rng) {
 std::u16string MakeLatinName(TRng& rng) {
   std::string name;
   const int syllables = 2 + static_cast<int>(rng.Below(2));
-  for (int i = 0; i < syllables; ++i) name += kLatinSyllables[rng.Below(std::size(kLatinSyllables))];
+  for (int i = 0; i < syllables; ++i)
+    name += kLatinSyllables[rng.Below(std::size(kLatinSyllables))];
   name[0] = static_cast<char>(name[0] - 'a' + 'A');
   if (rng.Chance(400)) name += std::to_string(rng.Below(100));
   return std::u16string(name.begin(), name.end());

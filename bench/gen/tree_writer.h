@@ -35,15 +35,15 @@ struct TTreeOptions {
 // What a reader delivers from the tree's log files (decoys not counted).
 struct TTreeStats {
   std::uint64_t logFiles = 0;
-  std::uint64_t lines = 0;  // lines delivered, up to the first empty line of each file
-  std::uint64_t bytes = 0;  // bytes of the log files
+  std::uint64_t lines = 0;         // lines delivered, up to the first empty line of each file
+  std::uint64_t bytes = 0;         // bytes of the log files
   std::uint64_t probeIdLines = 0;  // delivered lines carrying kProbeItemId
 };
 
 struct TLogFileSpec {
   std::string date;  // YYYY-MM-DD, also the day of the time stamps
   int firstSecond = 0;
-  int endSecond = 86400;  // time stamps rise from firstSecond to before endSecond
+  int endSecond = 86400;         // time stamps rise from firstSecond to before endSecond
   std::uint64_t byteBudget = 0;  // lines are written until the file reaches it
   std::uint64_t seed = 1;
   bool edgeCases = false;

@@ -108,8 +108,12 @@ const TQuery& QueryOf(std::int64_t index) {
   static const std::vector<TQuery> queries = {
       {"name", ckCharName, std::u16string(loggen::kProbeCharName), ckNone, u"", {}},
       {"item_id", ckItemId, u"1357924680", ckNone, u"", {}},
-      {"item_map", ckItemName, std::u16string(loggen::kProbeItemName), ckMapName,
-       std::u16string(loggen::kProbeMapName), {8, 9, 10, 30}},
+      {"item_map",
+       ckItemName,
+       std::u16string(loggen::kProbeItemName),
+       ckMapName,
+       std::u16string(loggen::kProbeMapName),
+       {8, 9, 10, 30}},
       {"none", ckNone, u"", ckNone, u"", {}},
   };
   return queries[static_cast<std::size_t>(index)];

@@ -49,8 +49,8 @@ TDate ParseDate(std::string_view option, std::string_view text) {
     // The calendar has no year 0.
     if (date.ok() && year > 0) return std::chrono::sys_days(date);
   }
-  throw TCliUsageError(std::string(option) + ": not a date of the form YYYY-MM-DD: " +
-                       std::string(text));
+  throw TCliUsageError(std::string(option) +
+                       ": not a date of the form YYYY-MM-DD: " + std::string(text));
 }
 
 // The text of a condition, which must be UTF-8: a byte that is not would be

@@ -9,8 +9,8 @@
 #include "cli/row_output.h"
 #include "logdata/text_utils.h"
 #include "platform/file_write.h"
-#include "platform/terminal.h"
 #include "platform/native_path.h"
+#include "platform/terminal.h"
 #include "query/export_target.h"
 #include "query/query_run.h"
 

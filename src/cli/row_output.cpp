@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/file_write.h"
-#include "query/row_export.h"
 #include "query/log_data_list.h"
+#include "query/row_export.h"
 #include "query/row_text.h"
 
 namespace {

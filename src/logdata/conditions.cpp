@@ -59,8 +59,8 @@ bool MatchCondition(TCondKind kind, std::u16string_view text, const TLogData& re
   return true;
 }
 
-bool AcceptLogData(const TLogData& rec, TCondKind kind1, std::u16string_view text1,
-                   TCondKind kind2, std::u16string_view text2) {
+bool AcceptLogData(const TLogData& rec, TCondKind kind1, std::u16string_view text1, TCondKind kind2,
+                   std::u16string_view text2) {
   return PassesActionTest(rec) && MatchCondition(kind1, text1, rec) &&
          MatchCondition(kind2, text2, rec);
 }

@@ -10,8 +10,8 @@
 
 bool MatchCondition(TCondKind kind, std::u16string_view text, const TLogData& rec);
 // The whole filter of a query: the action test, then condition 1, then 2.
-bool AcceptLogData(const TLogData& rec, TCondKind kind1, std::u16string_view text1,
-                   TCondKind kind2, std::u16string_view text2);
+bool AcceptLogData(const TLogData& rec, TCondKind kind1, std::u16string_view text1, TCondKind kind2,
+                   std::u16string_view text2);
 
 // A condition prepared once per query: the text upper-cased and, for the item
 // ID, converted; matching it gives the same result as MatchCondition.

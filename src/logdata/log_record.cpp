@@ -35,8 +35,7 @@ inline int BitCount16(std::uint32_t x) {
 
 // Adds the TABs among the kScanUnits units at `p` (line offset `base`) to
 // `tabs`, skipping the first `skip` units; false when one of the units is U+0000.
-LQ_ALWAYS_INLINE bool ScanBlock(const char16_t* p, std::size_t base, unsigned skip,
-                                             TTabs& tabs) {
+LQ_ALWAYS_INLINE bool ScanBlock(const char16_t* p, std::size_t base, unsigned skip, TTabs& tabs) {
   std::uint32_t tabMask = 0;
   bool hasNul = false;
 #if LQ_SSE2
@@ -44,10 +43,10 @@ LQ_ALWAYS_INLINE bool ScanBlock(const char16_t* p, std::size_t base, unsigned sk
   const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
   const __m128i tab = _mm_set1_epi16(u'\t');
   const __m128i zero = _mm_setzero_si128();
-  tabMask = static_cast<std::uint32_t>(_mm_movemask_epi8(
-      _mm_packs_epi16(_mm_cmpeq_epi16(a, tab), _mm_cmpeq_epi16(b, tab))));
-  hasNul = _mm_movemask_epi8(
-               _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero))) != 0;
+  tabMask = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, tab), _mm_cmpeq_epi16(b, tab))));
+  hasNul =
+      _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero))) != 0;
 #else
   for (std::size_t k = 0; k < kScanUnits; ++k) {
     tabMask |= std::uint32_t{p[k] == u'\t'} << k;
@@ -138,8 +137,8 @@ TField ScanField(const char16_t* p, const char16_t* lineEnd) {
 // The value of the last `n` (1 to 8) of the eight units at `p`, or -1 when
 // one of them is no decimal digit.
 inline std::int64_t LastDigits(const char16_t* p, std::size_t n) {
-  const __m128i units = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                                      _mm_set1_epi16(u'0'));
+  const __m128i units =
+      _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi16(u'0'));
   const __m128i notDigit = _mm_subs_epu16(units, _mm_set1_epi16(9));  // 0 for a digit
   const unsigned digitMask = static_cast<unsigned>(
       _mm_movemask_epi8(_mm_cmpeq_epi16(notDigit, _mm_setzero_si128())));  // 2 bits a unit
@@ -151,7 +150,8 @@ inline std::int64_t LastDigits(const char16_t* p, std::size_t n) {
   x &= ~std::uint64_t{0} << (8 * (8 - n));
   x = x * 10 + (x >> 8);
   x = ((x & 0x000000FF000000FF) * (100 + (1000000ull << 32)) +
-       ((x >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >> 32;
+       ((x >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >>
+      32;
   return static_cast<std::int64_t>(x & 0xFFFFFFFF);
 }
 #endif
@@ -194,7 +194,7 @@ void AssignText(Text& text, const TField& field) {
 // taken up to the first empty one or the end of the line.
 template <typename Record>
 LQ_FLATTEN void ParseFields(std::u16string_view line, const TTabs& tabs, Record& rec) {
-  if (tabs.count < 3) return;  // the line ends before field 3
+  if (tabs.count < 3) return;    // the line ends before field 3
   std::size_t starts[kMaxTabs];  // only those of the fields reached are set
   std::size_t lengths[kMaxTabs];
   int reached = 3;  // fields 3 to reached - 1 are present and not empty
@@ -208,9 +208,7 @@ LQ_FLATTEN void ParseFields(std::u16string_view line, const TTabs& tabs, Record&
   }
   const char16_t* const s = line.data();
   auto field = [&](int k) { return std::u16string_view(s + starts[k], lengths[k]); };
-  auto number = [&](int k, std::int32_t def) {
-    return FieldNumber(s, starts[k], lengths[k], def);
-  };
+  auto number = [&](int k, std::int32_t def) { return FieldNumber(s, starts[k], lengths[k], def); };
   if (reached <= 3) return;
   const std::int32_t act = number(3, -1);
   if (act < 0) return;

@@ -84,8 +84,7 @@ bool SameTextAscii(std::u16string_view a, std::u16string_view b) {
 }
 
 bool SameTextAscii(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return AsciiUpper(static_cast<unsigned char>(x)) ==
                   AsciiUpper(static_cast<unsigned char>(y));
          });
@@ -112,8 +111,8 @@ bool ContainsUpper(std::u16string_view field, std::u16string_view needle) {
     while (k < m && upper[f[i + k]] == needleAt(k)) ++k;
     if (k == m) return true;
     if (k > budget) {
-      const std::u16string upperNeedle = foldNeedle ? platform::UpperCopy(needle)
-                                                    : std::u16string(needle);
+      const std::u16string upperNeedle =
+          foldNeedle ? platform::UpperCopy(needle) : std::u16string(needle);
       auto map = [upper](char16_t c) { return upper[c]; };
       return KmpFind(f + i, n - i, upperNeedle.data(), m, map) != n - i;
     }

@@ -19,10 +19,9 @@ bool TargetAttributes(const std::wstring& path, DWORD& attributes) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
   // A link: the attributes above are its own; open what it names.
-  const HANDLE handle =
-      CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   const bool known = GetFileInformationByHandle(handle, &info) != 0;
@@ -46,10 +45,9 @@ bool IsFileAt(const std::wstring& path) {
 bool Directory::Open(const NativePath& path) {
   Close();
   if (path.Empty()) return false;
-  const HANDLE handle =
-      CreateFileW(SystemPath(path).c_str(), FILE_LIST_DIRECTORY,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = CreateFileW(SystemPath(path).c_str(), FILE_LIST_DIRECTORY,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle, &info) ||
@@ -83,8 +81,7 @@ std::vector<DirEntry> Directory::List() const {
   const std::wstring folder = SystemPathIn(path_, NativePath());
   WIN32_FIND_DATAW found;
   const HANDLE search = FindFirstFileExW((folder + L'*').c_str(), FindExInfoBasic, &found,
-                                         FindExSearchNameMatch, nullptr,
-                                         FIND_FIRST_EX_LARGE_FETCH);
+                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) return entries;
   do {
     if (IsDot(found.cFileName)) continue;
@@ -108,7 +105,9 @@ bool Directory::DirectoryExists(const NativePath& name) const {
   return IsOpen() && !name.Empty() && IsDirectoryAt(SystemPathIn(path_, name));
 }
 
-bool DirectoryExists(const NativePath& path) { return !path.Empty() && IsDirectoryAt(SystemPath(path)); }
+bool DirectoryExists(const NativePath& path) {
+  return !path.Empty() && IsDirectoryAt(SystemPath(path));
+}
 
 bool FileExists(const NativePath& path) { return !path.Empty() && IsFileAt(SystemPath(path)); }
 

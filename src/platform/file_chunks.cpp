@@ -135,8 +135,7 @@ void FileChunks::Grow() {
 
 void FileChunks::Fail(int error) const {
   // The path goes through its text form so that what() stays valid UTF-8.
-  throw FileReadError("无法读取文件“" + ToUtf8(PathToText(name_)) + "”：" +
-                      SystemErrorText(error));
+  throw FileReadError("无法读取文件“" + ToUtf8(PathToText(name_)) + "”：" + SystemErrorText(error));
 }
 
 }  // namespace platform

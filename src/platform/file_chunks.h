@@ -56,14 +56,14 @@ class FileChunks {
 
   std::size_t chunkSize_;
   char* buffer_ = nullptr;
-  std::size_t capacity_ = 0;  // usable bytes; kPadding more are allocated
-  std::size_t filled_ = 0;    // bytes in the buffer
-  std::size_t handedOut_ = 0; // bytes of the last view, dropped at the next call
+  std::size_t capacity_ = 0;   // usable bytes; kPadding more are allocated
+  std::size_t filled_ = 0;     // bytes in the buffer
+  std::size_t handedOut_ = 0;  // bytes of the last view, dropped at the next call
   std::intptr_t handle_ = -1;
   std::uint64_t offset_ = 0;  // file position of the byte after the buffer's
   std::uint64_t size_ = 0;    // the file's size at opening
   bool atEnd_ = true;
-  NativePath name_;           // for messages
+  NativePath name_;  // for messages
 };
 
 // Tests: reads at or beyond `offset` fail with the system's error `code`

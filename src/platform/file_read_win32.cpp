@@ -20,9 +20,9 @@ Handle OpenRegular(const Directory* dir, const NativePath& name, std::uint64_t& 
   const std::wstring path = dir ? SystemPathIn(dir->Path(), name) : SystemPath(name);
   // Others may go on writing, renaming and deleting: the game server keeps
   // today's log open for writing while it is queried.
-  const HANDLE handle =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return kNoHandle;
   // Only disk files: a pipe, a console or a device is never read (and so
   // never waited for).

@@ -27,7 +27,7 @@ NativePath TemporaryName(const NativePath& folder, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
   const unsigned serial = counter.fetch_add(1) + attempt;
   return folder / NativePath(".export-" + std::to_string(file_system::ProcessNumber()) + "-" +
-                            std::to_string(serial) + ".tmp");
+                             std::to_string(serial) + ".tmp");
 }
 
 }  // namespace

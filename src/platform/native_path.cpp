@@ -121,7 +121,8 @@ NativePath NativePath::Folder() const {
 
 bool NativePath::IsAbsolute() const {
 #ifdef _WIN32
-  if (bytes_.size() >= 3 && bytes_[1] == ':' && (bytes_[2] == '\\' || bytes_[2] == '/')) return true;
+  if (bytes_.size() >= 3 && bytes_[1] == ':' && (bytes_[2] == '\\' || bytes_[2] == '/'))
+    return true;
   return bytes_.starts_with("\\\\");
 #else
   return bytes_.starts_with(kPathSeparator);

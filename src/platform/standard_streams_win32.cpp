@@ -40,9 +40,7 @@ void PrepareStandardStreams() {
   }
 }
 
-bool WriteStandardOutput(std::string_view utf8) {
-  return WriteTo(stdout, STD_OUTPUT_HANDLE, utf8);
-}
+bool WriteStandardOutput(std::string_view utf8) { return WriteTo(stdout, STD_OUTPUT_HANDLE, utf8); }
 
 bool WriteStandardError(std::string_view utf8) { return WriteTo(stderr, STD_ERROR_HANDLE, utf8); }
 

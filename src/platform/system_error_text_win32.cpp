@@ -17,11 +17,10 @@ std::string SystemErrorText(int error) {
   while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n')) {
     message.remove_suffix(1);
   }
-  std::string utf8 =
-      message.empty()
-          ? "error " + std::to_string(static_cast<unsigned long>(error))
-          : ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(message.data()),
-                                       message.size()));
+  std::string utf8 = message.empty()
+                         ? "error " + std::to_string(static_cast<unsigned long>(error))
+                         : ToUtf8(std::u16string_view(
+                               reinterpret_cast<const char16_t*>(message.data()), message.size()));
   LocalFree(text);
   return utf8;
 }

@@ -34,9 +34,8 @@ std::string ToUtf8(std::u16string_view text) {
   const int size = CheckedLength(text.size());
   // At most three bytes per UTF-16 code unit (a surrogate pair gives four for two).
   std::string utf8(text.size() * 3, '\0');
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const wchar_t*>(text.data()), size,
-                          utf8.data(), size * 3, nullptr, nullptr);
+  const int length = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const wchar_t*>(text.data()),
+                                         size, utf8.data(), size * 3, nullptr, nullptr);
   if (length <= 0) throw std::runtime_error("UTF-8 conversion failed");
   utf8.resize(static_cast<std::size_t>(length));
   return utf8;

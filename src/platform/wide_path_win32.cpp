@@ -14,8 +14,8 @@ bool StartsWith(const std::wstring& text, std::wstring_view prefix) {
 std::wstring FullPath(const std::wstring& path) {
   std::wstring full(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()),
-                                          full.data(), nullptr);
+    const DWORD length =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (length == 0) return path;
     if (length < full.size()) {
       full.resize(length);
@@ -48,7 +48,8 @@ std::wstring SystemPathIn(const NativePath& dir, const NativePath& name) {
 }
 
 NativePath PathFromWide(std::wstring_view wide) {
-  return TextToPath(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
+  return TextToPath(
+      std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 
 }  // namespace platform

@@ -28,8 +28,7 @@ bool LineLoop(IWindowOps& window, TLineScan& scan, const char* data, std::size_t
       if (g_boStopQuery) return false;
     }
     // Lines that cannot match, up to the next pump.
-    const std::size_t skipped =
-        finder.SkipToCandidate(lines, kPumpLines - lineIndex % kPumpLines);
+    const std::size_t skipped = finder.SkipToCandidate(lines, kPumpLines - lineIndex % kPumpLines);
     if (skipped > 0) {
       lineIndex += skipped;
       continue;

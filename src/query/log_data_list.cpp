@@ -40,8 +40,7 @@ LQ_ALWAYS_INLINE void CopyOverlapping(char* dst, const char* src, std::size_t by
   std::memcpy(dst + bytes - chunk, tail, chunk);
 }
 
-LQ_ALWAYS_INLINE void CopyUnits(char16_t* dstUnits, const char16_t* srcUnits,
-                                             std::size_t n) {
+LQ_ALWAYS_INLINE void CopyUnits(char16_t* dstUnits, const char16_t* srcUnits, std::size_t n) {
   char* const dst = reinterpret_cast<char*>(dstUnits);
   const char* const src = reinterpret_cast<const char*>(srcUnits);
   const std::size_t bytes = n * sizeof(char16_t);
@@ -67,9 +66,8 @@ void TLogDataList::Add(const TLogData& rec) { Add(ViewOf(rec)); }
 void TLogDataList::Add(const TLogDataView& rec) {
   // Pointers to the views rather than copies: the record was just written
   // field by field, and wider loads of it would wait for those stores.
-  const std::u16string_view* const texts[kTextCount] = {&rec.sMapName, &rec.sObjectName,
-                                                        &rec.sItemName, &rec.s11,
-                                                        &rec.sActObjectName, &rec.sDate};
+  const std::u16string_view* const texts[kTextCount] = {
+      &rec.sMapName, &rec.sObjectName, &rec.sItemName, &rec.s11, &rec.sActObjectName, &rec.sDate};
   std::size_t units = 0;
   bool longTexts = false;
   for (const std::u16string_view* text : texts) {
@@ -141,9 +139,9 @@ void TLogDataList::Add(const TLogDataView& rec) {
 }
 
 const std::uint32_t* TLogDataList::LongLengths(std::size_t i) const {
-  const auto entry = std::lower_bound(
-      longLengths_.begin(), longLengths_.end(), i,
-      [](const TLongLengths& e, std::size_t index) { return e.index < index; });
+  const auto entry =
+      std::lower_bound(longLengths_.begin(), longLengths_.end(), i,
+                       [](const TLongLengths& e, std::size_t index) { return e.index < index; });
   return entry->lengths;
 }
 

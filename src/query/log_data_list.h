@@ -91,8 +91,8 @@ inline TLogDataView TLogDataList::View(std::size_t i) const {
     for (int f = 0; f < kTextCount; ++f) lengths[f] = r.lengths[f];
   }
   const char16_t* text = texts;
-  std::u16string_view* const fields[kTextCount] = {&view.sMapName,  &view.sObjectName,
-                                                   &view.sItemName, &view.s11,
+  std::u16string_view* const fields[kTextCount] = {&view.sMapName,       &view.sObjectName,
+                                                   &view.sItemName,      &view.s11,
                                                    &view.sActObjectName, &view.sDate};
   for (int f = 0; f < kTextCount - 1; ++f) {
     *fields[f] = std::u16string_view(text, lengths[f]);

@@ -36,7 +36,7 @@ struct TRunState {
   TSearchCondition cond1;
   TSearchCondition cond2;
   std::unique_ptr<platform::FileChunks> chunks;  // the file being read, a chunk at a time
-  std::unique_ptr<TFileList> files;  // the group detached from g_DirFileList
+  std::unique_ptr<TFileList> files;              // the group detached from g_DirFileList
   bool tickTaken = false;
   std::optional<TLineScan> scan;
 };

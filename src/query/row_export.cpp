@@ -29,9 +29,9 @@ std::optional<std::u16string> RememberedFieldText(std::size_t rows, int column) 
 TExportRows CollectExportRows(IWindowOps& window, std::size_t rows, IRowSelection* selection) {
   TExportRows fixed;
   fixed.stamp = StampResult();
-  fixed.complete = WalkRowRuns(window, rows, selection, [&fixed](std::size_t first, std::size_t end) {
-    AppendRowRun(fixed.runs, first, end);
-  });
+  fixed.complete = WalkRowRuns(
+      window, rows, selection,
+      [&fixed](std::size_t first, std::size_t end) { AppendRowRun(fixed.runs, first, end); });
   return fixed;
 }
 

@@ -11,7 +11,7 @@
 #include "query/utf8_text.h"
 
 const std::u16string_view kColumnHeaders[kColumnCount] = {
-    u"序号", u"动作", u"地图", u"坐标X", u"坐标Y",
+    u"序号",     u"动作",     u"地图",   u"坐标X",    u"坐标Y",
     u"人物名称", u"物品名称", u"物品ID", u"交易对象", u"时间"};
 const int kColumnWidths[kColumnCount] = {80, 80, 60, 50, 50, 100, 100, 100, 100, 140};
 
@@ -124,9 +124,8 @@ void AppendRowLine(const TLogDataView& rec, std::u16string& out) {
 }
 
 std::size_t RowLineUtf8Bound(const TLogDataView& rec) {
-  const std::size_t units = rec.sMapName.size() + rec.sObjectName.size() +
-                            rec.sItemName.size() + rec.s11.size() + rec.sActObjectName.size() +
-                            rec.sDate.size();
+  const std::size_t units = rec.sMapName.size() + rec.sObjectName.size() + rec.sItemName.size() +
+                            rec.s11.size() + rec.sActObjectName.size() + rec.sDate.size();
   // The action name, four numbers, nine TABs and the blank after s11.
   const std::size_t actName = std::max(g_actNamesUtf8.maxLength, TActNameUtf8::kNameBytes);
   return actName + units * kUtf8BytesPerUnit + kUtf8Slack + 4 * kNumberBytes + 10;

@@ -43,8 +43,8 @@ inline char* EncodeUtf8(std::u16string_view text, char* dst) {
       *dst++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0xD800 || c > 0xDFFF) {
       // Three bytes, stored as four (the fourth is overwritten or slack).
-      const std::uint32_t bytes = (0xE0 | c >> 12) | (0x80 | (c >> 6 & 0x3F)) << 8 |
-                                  (0x80 | (c & 0x3F)) << 16;
+      const std::uint32_t bytes =
+          (0xE0 | c >> 12) | (0x80 | (c >> 6 & 0x3F)) << 8 | (0x80 | (c & 0x3F)) << 16;
       const unsigned char out[4] = {static_cast<unsigned char>(bytes),
                                     static_cast<unsigned char>(bytes >> 8),
                                     static_cast<unsigned char>(bytes >> 16), 0};

@@ -188,18 +188,10 @@ void TFrmMain::ShowPrompt(std::u16string_view text) {
 
 void TFrmMain::SetFocus(TFocusTarget target) {
   switch (target) {
-    case TFocusTarget::EditBaseDir:
-      EditBaseDir->setFocus();
-      break;
-    case TFocusTarget::EditSearch:
-      EditSearch->setFocus();
-      break;
-    case TFocusTarget::EditSearch2:
-      EditSearch2->setFocus();
-      break;
-    case TFocusTarget::CheckListBox:
-      CheckListBox->setFocus();
-      break;
+    case TFocusTarget::EditBaseDir: EditBaseDir->setFocus(); break;
+    case TFocusTarget::EditSearch: EditSearch->setFocus(); break;
+    case TFocusTarget::EditSearch2: EditSearch2->setFocus(); break;
+    case TFocusTarget::CheckListBox: CheckListBox->setFocus(); break;
   }
 }
 

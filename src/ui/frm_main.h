@@ -34,7 +34,6 @@ class TDatePicker;
 class TResultModel;
 class TResultView;
 
-
 // The export file dialog: keeps the name confirmed last for the rest of the run.
 struct TSaveDialog {
   QString Filter = QStringLiteral("*.txt");

@@ -75,8 +75,8 @@ void TFrmMain::ExportRows(bool selectedOnly) {
   if (!chosen) return;
   SaveDialog.FileName = *chosen;
   // The base of the rows shown and the one a query would read next.
-  const std::vector<platform::NativePath> bases = {
-      platform::TextToPath(g_sBaseDir), platform::TextToPath(TrimView(BaseDirText()))};
+  const std::vector<platform::NativePath> bases = {platform::TextToPath(g_sBaseDir),
+                                                   platform::TextToPath(TrimView(BaseDirText()))};
   ::ExportRows(rows, platform::TextToPath(ToU16String(*chosen)), bases);
 }
 

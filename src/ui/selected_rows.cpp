@@ -6,8 +6,8 @@ TSelectedRows::TSelectedRows(const QItemSelection& selection) {
   runs_.reserve(static_cast<std::size_t>(selection.size()));
   for (const QItemSelectionRange& range : selection) {
     if (range.isValid() && range.top() >= 0) {
-      runs_.push_back({static_cast<std::size_t>(range.top()),
-                       static_cast<std::size_t>(range.bottom()) + 1});
+      runs_.push_back(
+          {static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()) + 1});
     }
   }
   NormalizeRowRuns(runs_);

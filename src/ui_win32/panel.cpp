@@ -23,8 +23,7 @@ RECT TPanel::InnerRect() const {
 LRESULT TPanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-    case WM_NOTIFY:
-      return SendMessageW(GetParent(hwnd_), message, wParam, lParam);
+    case WM_NOTIFY: return SendMessageW(GetParent(hwnd_), message, wParam, lParam);
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(hwnd_, &paint);
@@ -34,7 +33,6 @@ LRESULT TPanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd_, &paint);
       return 0;
     }
-    default:
-      return DefaultHandling(message, wParam, lParam);
+    default: return DefaultHandling(message, wParam, lParam);
   }
 }

@@ -96,8 +96,7 @@ bool TResultList::OnNotify(const NMHDR& header, LRESULT& result, bool& clicked) 
       clicked = true;
       result = 0;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

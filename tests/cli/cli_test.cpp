@@ -1,7 +1,7 @@
 // Runs logquery-cli as a separate process on a fixture tree.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,11 +53,11 @@ class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     base_ = tmp_.MakeDir("base");
-    tmp_.Write("base/2015-06-01/Log-1.txt",
-               std::string("t\tt\tt\t0\t") + kBiQi + "\t10\t20\t" + kZhangSan + "\t" + kMuJian +
-                   "\t123\t0\tLi\t2015-06-01 10:00:00\r\n"
-                   "t\tt\tt\t111\tmap2\t1\t2\tWang\tgold\t5\t" +
-                   kYuanBao + "\t\t2015-06-01 11:00:00\r\n");
+    tmp_.Write("base/2015-06-01/Log-1.txt", std::string("t\tt\tt\t0\t") + kBiQi + "\t10\t20\t" +
+                                                kZhangSan + "\t" + kMuJian +
+                                                "\t123\t0\tLi\t2015-06-01 10:00:00\r\n"
+                                                "t\tt\tt\t111\tmap2\t1\t2\tWang\tgold\t5\t" +
+                                                kYuanBao + "\t\t2015-06-01 11:00:00\r\n");
     tmp_.Write("base/2015-06-01/notes.txt", "t\tt\tt\t0\tnot a log file\r\n");
     tmp_.Write("base/2015-06-02/Log-1.TXT", "t\tt\tt\t5\tmap3\tq\t3\tZhao\r\n");
   }
@@ -86,8 +86,7 @@ class CliTest : public ::testing::Test {
   std::string base_;
 };
 
-const char kRowDay1a[] =
-    "取回物品\t比奇\t10\t20\t张三\t木剑\t123\tLi\t2015-06-01 10:00:00";
+const char kRowDay1a[] = "取回物品\t比奇\t10\t20\t张三\t木剑\t123\tLi\t2015-06-01 10:00:00";
 const char kRowDay1b[] = "元宝改变\tmap2\t1\t2\tWang\tgold\t元宝 5";
 const char kRowDay2[] = "制造物品\tmap3\t-1\t3\tZhao\t\t0";
 
@@ -121,8 +120,8 @@ TEST_F(CliTest, ActionsAndConditionsFilter) {
       {{"--actions", "114"}, ""},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> args = {"--base", base_, "--begin", "2015-06-01", "--end",
-                                      "2015-06-02"};
+    std::vector<std::string> args = {"--base",     base_,   "--begin",
+                                     "2015-06-01", "--end", "2015-06-02"};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     SCOPED_TRACE(c.extra.back());
     const CliResult r = Run(args);
@@ -134,15 +133,15 @@ TEST_F(CliTest, ActionsAndConditionsFilter) {
 TEST_F(CliTest, ExportWritesGbkWithCrLf) {
   const std::string file = tmp_ / "export.txt";
   tmp_.Write("export.txt", "previous content");
-  const CliResult r = Run({"--base", base_, "--begin", "2015-06-01", "--end", "2015-06-02",
-                           "--export", file});
+  const CliResult r =
+      Run({"--base", base_, "--begin", "2015-06-01", "--end", "2015-06-02", "--export", file});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   ExpectFinishedStatus(r.err);
   // 取回物品, 元宝改变 and 制造物品 in code page 936.
   const std::string expected =
-      std::string("\xC8\xA1\xBB\xD8\xCE\xEF\xC6\xB7\t") + kBiQi + "\t10\t20\t" + kZhangSan +
-      "\t" + kMuJian + "\t123\tLi\t2015-06-01 10:00:00\r\n" +
+      std::string("\xC8\xA1\xBB\xD8\xCE\xEF\xC6\xB7\t") + kBiQi + "\t10\t20\t" + kZhangSan + "\t" +
+      kMuJian + "\t123\tLi\t2015-06-01 10:00:00\r\n" +
       "\xD4\xAA\xB1\xA6\xB8\xC4\xB1\xE4\tmap2\t1\t2\tWang\tgold\t" + kYuanBao + " 5\r\n" +
       "\xD6\xC6\xD4\xEC\xCE\xEF\xC6\xB7\tmap3\t-1\t3\tZhao\t\t0\r\n";
   EXPECT_EQ(ReadBytes(file), expected);
@@ -234,7 +233,8 @@ TEST_F(CliTest, NonBlockingStandardOutput) {
   std::string out;
   char buffer[65536];
   ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+    out.append(buffer, static_cast<std::size_t>(n));
   close(fds[0]);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -255,8 +255,8 @@ TEST_F(CliTest, ManyRows) {
     log += "t\tt\tt\t4\tm" + n + "\t1\t2\t" + kZhangSan + n + "\titem\t" + n + "\t0\tx\td\r\n";
     const std::string row = "\tm" + n + "\t1\t2\t";
     printed += "捡取物品" + row + "张三" + n + "\titem\t" + n + "\tx\td\n";
-    exported += "\xBC\xF1\xC8\xA1\xCE\xEF\xC6\xB7" + row + kZhangSan + n + "\titem\t" + n +
-                "\tx\td\r\n";
+    exported +=
+        "\xBC\xF1\xC8\xA1\xCE\xEF\xC6\xB7" + row + kZhangSan + n + "\titem\t" + n + "\tx\td\r\n";
   }
   tmp_.Write("many/2015-06-01/Log-1.txt", log);
   const std::string base = tmp_ / "many";
@@ -332,11 +332,11 @@ TEST_F(CliTest, ProgressLineOnlyOnATerminal) {
   if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
   // script(1) gives the runner a terminal; its standard output stays a file.
   const std::string out = tmp_ / "tty-out";
-  const std::string inner = Quote(LOGQUERY_CLI_PATH) + " --base " + Quote(base_) +
-                            " --begin 2015-06-01 >" + Quote(out);
+  const std::string inner =
+      Quote(LOGQUERY_CLI_PATH) + " --base " + Quote(base_) + " --begin 2015-06-01 >" + Quote(out);
   const std::string typescript = tmp_ / "typescript";
-  const std::string command = "script -qec " + Quote(inner) + " " + Quote(typescript) +
-                              " >/dev/null 2>&1 </dev/null";
+  const std::string command =
+      "script -qec " + Quote(inner) + " " + Quote(typescript) + " >/dev/null 2>&1 </dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string screen = ReadBytes(typescript);
   EXPECT_NE(screen.find("\r\x1b[K"), std::string::npos);  // drawn, then erased

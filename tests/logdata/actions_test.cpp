@@ -78,8 +78,8 @@ TEST_F(IsActCheckedTest, IsFalseForNegativeAndUnknownCodes) {
 
 TEST_F(IsActCheckedTest, FollowsEachEntrysOwnCheck) {
   for (TCmd& entry : g_CmdList) entry.Check = false;
-  g_CmdList[0].Check = true;  // the switch does not make codes checked
-  g_CmdList[6].Check = true;  // code 5
+  g_CmdList[0].Check = true;   // the switch does not make codes checked
+  g_CmdList[6].Check = true;   // code 5
   g_CmdList[38].Check = true;  // code 114
   for (int i = 1; i < kCmdCount; ++i) {
     const bool expected = i == 6 || i == 38;

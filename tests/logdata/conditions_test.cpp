@@ -147,8 +147,8 @@ TEST_F(AcceptLogDataTest, WithoutTheSwitchOnlyCheckedCodesPass) {
     std::int32_t act;
     bool accepted;
   };
-  const Case cases[] = {{-1, false}, {0, true}, {4, true}, {5, false}, {17, false},
-                        {114, true}, {115, false}};
+  const Case cases[] = {{-1, false}, {0, true},   {4, true},   {5, false},
+                        {17, false}, {114, true}, {115, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(Accept(Rec(u"", u"", u"", u"", 0, c.act)), c.accepted) << c.act;
   }
@@ -174,9 +174,9 @@ TEST_F(AcceptLogDataTest, ActionTestComesBeforeTheConditions) {
 
 TEST_F(AcceptLogDataTest, PreparedFormAgreesOnEveryCombination) {
   const std::vector<std::pair<TCondKind, std::u16string_view>> conds = {
-      {ckNone, u""},     {ckCharName, u"abc"}, {ckItemName, u"屠龙"}, {ckItemId, u"1234"},
-      {ckItemId, u"x"},  {ckObjectName, u"李"}, {ckMapName, u"比奇"}, {7, u"z"},
-      {ckMapName, u""},  {-3, u"abc"},
+      {ckNone, u""},    {ckCharName, u"abc"},  {ckItemName, u"屠龙"}, {ckItemId, u"1234"},
+      {ckItemId, u"x"}, {ckObjectName, u"李"}, {ckMapName, u"比奇"},  {7, u"z"},
+      {ckMapName, u""}, {-3, u"abc"},
   };
   const int checkSets[][3] = {{0, 0, 0}, {1, 6, 38}, {6, 6, 6}};
   for (const auto& set : checkSets) {

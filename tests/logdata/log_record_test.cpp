@@ -105,13 +105,25 @@ TEST_F(ParseLogLineTest, FillsFieldsThreeToTwelve) {
        TLogData{.nAct = 5, .sMapName = u"比奇城", .nX = 330, .nY = 268, .sObjectName = u"张三"}},
       {"empty field 12", WithField(12, u""), full([](TLogData& r) { r.sDate.clear(); })},
       {"twelve fields", u"a\tb\tc\t5\tm\t1\t2\tp\ti\t3\tx\to",
-       TLogData{.nAct = 5, .sMapName = u"m", .nX = 1, .nY = 2, .sObjectName = u"p",
-                .sItemName = u"i", .s11 = u"x", .nCount = 3, .sActObjectName = u"o"}},
+       TLogData{.nAct = 5,
+                .sMapName = u"m",
+                .nX = 1,
+                .nY = 2,
+                .sObjectName = u"p",
+                .sItemName = u"i",
+                .s11 = u"x",
+                .nCount = 3,
+                .sActObjectName = u"o"}},
       {"fields after 12", std::u16string(kFullLine) + u"\textra\t\t\tmore", FullRecord()},
       {"empty field 13", std::u16string(kFullLine) + u"\t\tx", FullRecord()},
-      {"NUL cuts a text", WithField(7, u"张\0三"sv), full([](TLogData& r) { r.sObjectName = u"张"; })},
+      {"NUL cuts a text", WithField(7, u"张\0三"sv),
+       full([](TLogData& r) { r.sObjectName = u"张"; })},
       {"NUL cuts a number", WithField(9, u"12\0x"sv), full([](TLogData& r) { r.nCount = 12; })},
-      {"NUL first in field 3", WithField(3, u"\0" u"5"sv), Unparsed()},
+      {"NUL first in field 3",
+       WithField(3,
+                 u"\0"
+                 u"5"sv),
+       Unparsed()},
       {"NUL first in field 4", WithField(4, u"\0m"sv),
        full([](TLogData& r) { r.sMapName.clear(); })},
       {"NUL cuts field 10", WithField(10, u"1\0x"sv), FullRecord()},
@@ -160,7 +172,7 @@ TEST_F(ParseLogLineTest, StopFlagSetBeforeTheCallLeavesOnlyTheReset) {
 TEST_F(ParseLogLineTest, ReusesTheTextsCapacity) {
   TLogData rec;
   ParseLogLine(kFullLine, rec);
-  const std::u16string* texts[] = {&rec.sMapName, &rec.sObjectName, &rec.sItemName,
+  const std::u16string* texts[] = {&rec.sMapName, &rec.sObjectName,    &rec.sItemName,
                                    &rec.s11,      &rec.sActObjectName, &rec.sDate};
   const char16_t* buffers[6];
   for (int i = 0; i < 6; ++i) buffers[i] = texts[i]->data();

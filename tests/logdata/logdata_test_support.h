@@ -25,8 +25,8 @@ inline ::testing::AssertionResult SameRecord(const TLogData& actual, const TLogD
   std::string diff;
   auto num = [&diff](const char* name, std::int64_t a, std::int64_t e) {
     if (a != e) {
-      diff += std::string(" ") + name + "=" + std::to_string(a) + " (want " + std::to_string(e) +
-              ")";
+      diff +=
+          std::string(" ") + name + "=" + std::to_string(a) + " (want " + std::to_string(e) + ")";
     }
   };
   auto text = [&diff](const char* name, const std::u16string& a, const std::u16string& e) {

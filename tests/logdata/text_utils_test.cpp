@@ -227,7 +227,7 @@ const ContainsCase kContainsCases[] = {
     {u"Москва", u"МОСК", true},
     {u"比奇城", u"奇", true},
     {u"比奇城", u"奇比", false},
-    {u"straße", u"STRASSE", false},  // one unit stays one unit
+    {u"straße", u"STRASSE", false},         // one unit stays one unit
     {u"\U00010428", u"\U00010400", false},  // surrogates are not folded
     {u"a\0b"sv, u"\0B"sv, true},
 };
@@ -249,12 +249,8 @@ TEST(ContainsUpperTextTest, TakesTheNeedleAsGiven) {
 
 TEST(IncludeTrailingSeparatorTest, AppendsTheSeparatorOnce) {
   const std::u16string_view cases[][2] = {
-      {u"", u"/"},
-      {u"/", u"/"},
-      {u"base", u"base/"},
-      {u"base/", u"base/"},
-      {u"base//", u"base//"},
-      {u"base\\", u"base\\/"},
+      {u"", u"/"},          {u"/", u"/"},           {u"base", u"base/"},
+      {u"base/", u"base/"}, {u"base//", u"base//"}, {u"base\\", u"base\\/"},
       {u"日记", u"日记/"},
   };
   for (const auto& c : cases) {

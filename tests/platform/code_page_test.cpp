@@ -14,8 +14,8 @@ namespace {
 using platform::AppendFromAnsi;
 using platform::AppendToAnsi;
 using platform::DecodeAnsiInto;
-using platform::TDecodeBuffer;
 using platform::FromAnsi;
+using platform::TDecodeBuffer;
 using platform::ToAnsi;
 
 // A plain, one-shot ICU conversion: the reference for every decoded byte string.
@@ -25,10 +25,9 @@ std::u16string IcuDecode(std::string_view bytes) {
                                                          ucnv_close);
   EXPECT_TRUE(U_SUCCESS(status));
   std::u16string out(bytes.size() * 4 + 8, u'\0');
-  const int32_t length =
-      ucnv_toUChars(cnv.get(), reinterpret_cast<UChar*>(out.data()),
-                    static_cast<int32_t>(out.size()), bytes.data(),
-                    static_cast<int32_t>(bytes.size()), &status);
+  const int32_t length = ucnv_toUChars(cnv.get(), reinterpret_cast<UChar*>(out.data()),
+                                       static_cast<int32_t>(out.size()), bytes.data(),
+                                       static_cast<int32_t>(bytes.size()), &status);
   EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
   out.resize(static_cast<std::size_t>(length));
   return out;
@@ -153,7 +152,9 @@ TEST(CodePageDecode, BufferGrowsAcrossCallsAndInsideOne) {
   // few bytes (0x81 before "0" is a lead byte before a bad trail byte).
   TDecodeBuffer buffer;
   EXPECT_TRUE(DecodeAnsiInto("", buffer).empty());
+  // clang-format off
   const std::string cycle = "\xB1\xC8" "a\x80\x81" "0z";
+  // clang-format on
   for (const std::size_t n : {1u, 7u, 300u, 0u, 5000u, 3u, 70000u, 2u}) {
     std::string bytes;
     for (std::size_t i = 0; i < n; ++i) bytes += cycle[i % cycle.size()];
@@ -162,7 +163,9 @@ TEST(CodePageDecode, BufferGrowsAcrossCallsAndInsideOne) {
   // Bytes that ICU turns into one unit each to the very end fill the
   // buffer, sized for the input, exactly.
   std::string bytes;
+  // clang-format off
   for (int i = 0; i < 3000; ++i) bytes += "\x81" "0";
+  // clang-format on
   TDecodeBuffer fresh;
   ASSERT_EQ(DecodeAnsiInto(bytes, fresh), IcuDecode(bytes));
   EXPECT_EQ(DecodeAnsiInto(bytes, fresh).size(), bytes.size());
@@ -193,8 +196,7 @@ TEST_P(CodePageKnown, DecodesAndEncodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gbk, CodePageKnown,
-    ::testing::Values(KnownText{"\xB1\xC8\xC6\xE6\xB3\xC7", u"比奇城"},
-                      KnownText{"\x80", u"€"},
+    ::testing::Values(KnownText{"\xB1\xC8\xC6\xE6\xB3\xC7", u"比奇城"}, KnownText{"\x80", u"€"},
                       KnownText{"abc\t123", u"abc\t123"},
                       KnownText{std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
                       KnownText{"\xCE\xE4\xC6\xF7 Lv.10\t\xA1\xA3", u"武器 Lv.10\t。"},
@@ -204,8 +206,10 @@ TEST(CodePageDecode, UndecodableBytesAreReplacedNotDropped) {
   // A lone lead byte at the end and a lead byte before a byte that cannot
   // follow it both still give a character.
   EXPECT_EQ(FromAnsi("A\x81").size(), 2u);
+  // clang-format off
   EXPECT_EQ(FromAnsi("\x81" "0").back(), u'0');
   EXPECT_EQ(FromAnsi("\x81" "0").size(), 2u);
+  // clang-format on
 }
 
 TEST(CodePageEncode, CharactersTheCodePageLacksBecomeQuestionMarks) {
@@ -213,15 +217,15 @@ TEST(CodePageEncode, CharactersTheCodePageLacksBecomeQuestionMarks) {
     std::u16string text;
     std::string bytes;
   } cases[] = {
-      {u"😀", "?"},                                  // outside the BMP: one mark for the pair
-      {u"한", "?"},                                  // Hangul syllable
+      {u"😀", "?"},   // outside the BMP: one mark for the pair
+      {u"한", "?"},  // Hangul syllable
       {u"a😀b", "a?b"},
-      {std::u16string(1, u'\xD800'), "?"},           // unpaired lead surrogate
-      {std::u16string(u"x\xDC00y", 3), "x?y"},       // unpaired trail surrogate
+      {std::u16string(1, u'\xD800'), "?"},      // unpaired lead surrogate
+      {std::u16string(u"x\xDC00y", 3), "x?y"},  // unpaired trail surrogate
       {std::u16string(u"\xD800\xD800", 2), "??"},
       {u"城😀城", "\xB3\xC7?\xB3\xC7"},
-      {u"a\u00ADb", "ab"},                          // default-ignorable: nothing
-      {u"a\U000E0041b", "ab"},                      // a tag character, outside the BMP
+      {u"a\u00ADb", "ab"},      // default-ignorable: nothing
+      {u"a\U000E0041b", "ab"},  // a tag character, outside the BMP
   };
   for (const auto& c : cases) EXPECT_EQ(ToAnsi(c.text), c.bytes) << Hex(c.bytes);
 }
@@ -264,7 +268,8 @@ TEST(CodePageEncode, RandomTextsMatchIcu) {
   std::mt19937 rng(936);
   std::uniform_int_distribution<int> kind(0, 7), length(0, 30), any(0, 0xFFFF),
       surrogate(0xD800, 0xDFFF), cjk(0x4E00, 0x9FA5), ascii(0, 0x7F);
-  const char16_t specials[] = {u'\u00AD', u'\u200B', u'\uFEFF', u'\u20AC', u'\uF8F5', u'\uE000', u'\uFFFF'};
+  const char16_t specials[] = {u'\u00AD', u'\u200B', u'\uFEFF', u'\u20AC',
+                               u'\uF8F5', u'\uE000', u'\uFFFF'};
   std::string out = "kept";
   std::string expected = "kept";
   for (int i = 0; i < 20000; ++i) {

@@ -28,12 +28,14 @@ TEST(NativePath, BadBytesBecomeLoneSurrogatesAndComeBack) {
     std::string bytes;
     std::u16string text;
   } cases[] = {
+      // clang-format off
       {"a\xFF" "b", u"a\xDCFF" "b"},
-      {"\xB1\xC8", u"\xDCB1\xDCC8"},                       // code page 936 bytes are no UTF-8
-      {"x\xE6\xAF", u"x\xDCE6\xDCAF"},                     // truncated sequence
-      {"\xC0\xAF", u"\xDCC0\xDCAF"},                       // overlong form
-      {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},             // an encoded surrogate
-      {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},   // beyond U+10FFFF
+      // clang-format on
+      {"\xB1\xC8", u"\xDCB1\xDCC8"},                      // code page 936 bytes are no UTF-8
+      {"x\xE6\xAF", u"x\xDCE6\xDCAF"},                    // truncated sequence
+      {"\xC0\xAF", u"\xDCC0\xDCAF"},                      // overlong form
+      {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},            // an encoded surrogate
+      {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},  // beyond U+10FFFF
       {"\xE6\xAF\x94\xFF", u"比\xDCFF"},
       {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
   };
@@ -53,7 +55,9 @@ TEST(NativePath, AnyBytesRoundTrip) {
 }
 
 TEST(NativePath, OtherUnpairedSurrogatesBecomeReplacementCharacters) {
+  // clang-format off
   EXPECT_EQ(ToUtf8(std::u16string(u"a\xD800" "b", 3)), "a\xEF\xBF\xBD" "b");
+  // clang-format on
   EXPECT_EQ(TextToPath(std::u16string(1, u'\xDC00')), "\xEF\xBF\xBD");
   EXPECT_EQ(TextToPath(std::u16string(1, u'\xD83D')), "\xEF\xBF\xBD");
   EXPECT_EQ(TextToPath(u"\U0001F600"), "\xF0\x9F\x98\x80");  // a pair stays one character

@@ -34,11 +34,11 @@ TEST(DayFolderNames, ExtractLastDirName) {
       {"", ""},
       {"/logs/2015-06-01/", "2015-06-01"},
       {"/logs/2015-06-01", "2015-06-01"},
-      {"2015-06-01", ""},           // no separator at all
+      {"2015-06-01", ""},  // no separator at all
       {"/2015-06-01", "2015-06-01"},
       {"/", ""},
-      {"/logs/day//", ""},          // only one trailing separator is dropped
-      {"\\logs\\day", ""},          // the backslash is no separator here
+      {"/logs/day//", ""},  // only one trailing separator is dropped
+      {"\\logs\\day", ""},  // the backslash is no separator here
       {"/a\\b/c\\d", "c\\d"},
   };
   for (const auto& c : cases) EXPECT_EQ(ExtractLastDirName(c.dir), c.name) << c.dir;
@@ -49,12 +49,11 @@ TEST(DayFolderNames, LogFileNames) {
     const char* name;
     bool isLog;
   } cases[] = {
-      {"Log-1.txt", true},     {"xLog-2.txt", true},   {"Log-3.TXT", true},
-      {"Log-.txt", true},      {"a.Log-b.txt", true},  {"Log-4.tXt", true},
-      {".Log-5.txt", true},    {"log-1.txt", false},   {"LOG-1.txt", false},
-      {"Log-1.txt.bak", false}, {"Log-1", false},      {"Log-1.text", false},
-      {"Log-1.", false},       {"Log_1.txt", false},   {"Log-1.tx", false},
-      {"Log-1txt", false},     {"", false},
+      {"Log-1.txt", true},   {"xLog-2.txt", true},     {"Log-3.TXT", true},  {"Log-.txt", true},
+      {"a.Log-b.txt", true}, {"Log-4.tXt", true},      {".Log-5.txt", true}, {"log-1.txt", false},
+      {"LOG-1.txt", false},  {"Log-1.txt.bak", false}, {"Log-1", false},     {"Log-1.text", false},
+      {"Log-1.", false},     {"Log_1.txt", false},     {"Log-1.tx", false},  {"Log-1txt", false},
+      {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsLogFileName(c.name), c.isLog) << c.name;
 }

@@ -34,8 +34,9 @@ std::string LineByLine(const std::vector<std::u16string>& lines) {
 // characters code page 936 lacks, empty lines.
 std::vector<std::u16string> ManyLines() {
   static const std::u16string_view kPieces[] = {
-      u"取回物品", u"\t", u"abc", u"\xD83D\xDE00", u"\xD800", u"\xDC00", u"\u0E01", u"€",
-      u"2024-03-01 00:00:00", u"", u"\r", u"?"};
+      u"取回物品", u"\t",     u"abc", u"\xD83D\xDE00",        u"\xD800",
+      u"\xDC00",   u"\u0E01", u"€",   u"2024-03-01 00:00:00", u"",
+      u"\r",       u"?"};
   std::mt19937 rng(11);
   std::vector<std::u16string> lines;
   for (int i = 0; i < 80000; ++i) {
@@ -78,8 +79,7 @@ TEST(ExportWriter, RowsAreTheirRowLines) {
   writer.AddRow(ViewOf(a));
   writer.AddRow(ViewOf(b));
   writer.Finish();
-  EXPECT_EQ(ReadBytes(tmp / "rows.txt"),
-            LineByLine({RowLine(ViewOf(a)), RowLine(ViewOf(b))}));
+  EXPECT_EQ(ReadBytes(tmp / "rows.txt"), LineByLine({RowLine(ViewOf(a)), RowLine(ViewOf(b))}));
 }
 
 TEST(ExportWriter, ReplacesAFileAndWritesNothingForNoRows) {
@@ -102,8 +102,9 @@ std::string ErrorOf(const std::function<void()>& action) {
 TEST(ExportWriter, Errors) {
   TempDir tmp;
   const std::string missing = tmp / "missing/out.txt";
-  EXPECT_EQ(ErrorOf([&] { TExportWriter writer(missing); }).rfind("无法创建文件“" + missing + "”：", 0),
-            0u);
+  EXPECT_EQ(
+      ErrorOf([&] { TExportWriter writer(missing); }).rfind("无法创建文件“" + missing + "”：", 0),
+      0u);
   // A device that takes no bytes: the failure shows when a block is written.
   if (std::ifstream("/dev/full").good()) {
     const std::string message = ErrorOf([] {

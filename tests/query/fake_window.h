@@ -49,8 +49,7 @@ class FakeWindow : public IWindowOps {
 
   void ShowPrompt(std::u16string_view t) override { Record("prompt:" + platform::ToUtf8(t)); }
   void SetFocus(TFocusTarget target) override {
-    static const char* const names[] = {"EditBaseDir", "EditSearch", "EditSearch2",
-                                        "CheckListBox"};
+    static const char* const names[] = {"EditBaseDir", "EditSearch", "EditSearch2", "CheckListBox"};
     Record(std::string("focus:") + names[static_cast<int>(target)]);
   }
   void SetStartCaption(std::u16string_view c) override { Record("caption:" + platform::ToUtf8(c)); }

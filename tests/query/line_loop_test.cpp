@@ -23,8 +23,8 @@ using LineLoopTest = QueryGlobalsTest;
 // Bytes after a chunk that would change the result if they were read: line
 // breaks, TABs, the names and digits that the conditions look for.
 std::string Garbage(std::mt19937& rng) {
-  static constexpr std::string_view kPieces[] = {"\r\n", "\n", "\t", "n1", "N12", "1234",
-                                                 "\t1\t", "x", "\xB0\xA1", "\r"};
+  static constexpr std::string_view kPieces[] = {"\r\n", "\n",    "\t", "n1",       "N12",
+                                                 "1234", "\t1\t", "x",  "\xB0\xA1", "\r"};
   std::string bytes;
   while (bytes.size() < 64) bytes += kPieces[rng() % std::size(kPieces)];
   return bytes;

@@ -115,8 +115,8 @@ TEST(LogDataList, TextsOfEveryLengthAroundTheSixteenBitEdge) {
   for (int f = 0; f < 6; ++f) {
     for (const std::size_t n : lengths) {
       TLogData rec = Numbered(static_cast<int>(records.size()));
-      std::u16string* const texts[] = {&rec.sMapName, &rec.sObjectName, &rec.sItemName,
-                                       &rec.s11, &rec.sActObjectName, &rec.sDate};
+      std::u16string* const texts[] = {&rec.sMapName, &rec.sObjectName,    &rec.sItemName,
+                                       &rec.s11,      &rec.sActObjectName, &rec.sDate};
       texts[f]->assign(n, static_cast<char16_t>(u'a' + f));
       records.push_back(rec);
       records.push_back(Numbered(static_cast<int>(records.size())));  // a short one between

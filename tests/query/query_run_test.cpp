@@ -97,20 +97,17 @@ TEST_F(QueryRunTest, ValidationTable) {
   } cases[] = {
       {base + "/missing", 0, u"", 0, u"", kNone, "日记目录设置错误！！！", "EditBaseDir",
        base + "/missing/", false},
-      {" \t" + base + "/missing  ", 0, u"", 0, u"", kAll, "日记目录设置错误！！！",
-       "EditBaseDir", base + "/missing/", false},
+      {" \t" + base + "/missing  ", 0, u"", 0, u"", kAll, "日记目录设置错误！！！", "EditBaseDir",
+       base + "/missing/", false},
       {base + "/plain-file", 0, u"", 0, u"", kAll, "日记目录设置错误！！！", "EditBaseDir",
        base + "/plain-file/", false},
       {"", 1, u"", 0, u"", kNone, "请输入查询的人物名称 ！！！", "EditSearch", "/", false},
       {"  ", 2, u" \t ", 0, u"", kNone, "请输入查询的物品名称 ！！！", "EditSearch", "/", false},
       {base, 3, u"", 0, u"", kAll, "请输入查询的物品ID ！！！", "EditSearch", base + "/", false},
-      {base, 4, u"", 0, u"", kAll, "请输入查询的交易对象 ！！！", "EditSearch", base + "/",
-       false},
-      {base, 5, u"", 0, u"", kAll, "请输入查询的地图名称 ！！！", "EditSearch", base + "/",
-       false},
+      {base, 4, u"", 0, u"", kAll, "请输入查询的交易对象 ！！！", "EditSearch", base + "/", false},
+      {base, 5, u"", 0, u"", kAll, "请输入查询的地图名称 ！！！", "EditSearch", base + "/", false},
       {base, 7, u"", 0, u"", kAll, "请输入查询条件 ！！！", "EditSearch", base + "/", false},
-      {base, 1, u"", 2, u"", kAll, "请输入查询的人物名称 ！！！", "EditSearch", base + "/",
-       false},
+      {base, 1, u"", 2, u"", kAll, "请输入查询的人物名称 ！！！", "EditSearch", base + "/", false},
       {base, 0, u"x", 3, u"  ", kNone, "请输入查询的物品ID ！！！", "EditSearch2", base + "/",
        false},
       {base, -1, u"", 9, u"", kAll, "请输入查询条件 ！！！", "EditSearch2", base + "/", false},
@@ -134,8 +131,8 @@ TEST_F(QueryRunTest, ValidationTable) {
     w.text[1] = c.text2;
     w.begin = w.end = Day(2015, 6, 1);
     for (int i = 0; i < kCmdCount; ++i) {
-      w.checks[i] = c.checks == kAll || (c.checks == kOnlyAll && i == 0) ||
-                    (c.checks == kOnlyOne && i == 5);
+      w.checks[i] =
+          c.checks == kAll || (c.checks == kOnlyAll && i == 0) || (c.checks == kOnlyOne && i == 5);
     }
 
     ButtonStartClick(w);
@@ -234,7 +231,7 @@ TEST_F(QueryRunTest, FilePumpsEveryHundredFilesAndScanPumpsPerEntry) {
   const std::size_t dayStart = window.IndexOf("pos1:1");
   const std::size_t groupStart = window.IndexOf("max2:101");
   ASSERT_LT(groupStart, window.calls.size());
-  EXPECT_EQ(window.PumpsBetween(dayStart, groupStart), 1 + 100 + 1);  // day, scan, group
+  EXPECT_EQ(window.PumpsBetween(dayStart, groupStart), 1 + 100 + 1);   // day, scan, group
   EXPECT_EQ(window.PumpsBetween(groupStart, window.calls.size()), 2);  // files 0 and 100
   std::vector<std::string> positions;
   for (int i = 0; i <= 101; ++i) positions.push_back("pos2:" + std::to_string(i));
@@ -250,7 +247,7 @@ TEST_F(QueryRunTest, DayLoopOverMissingFolders) {
   for (int d = 1; d <= 201; ++d) positions.push_back("pos1:" + std::to_string(d));
   EXPECT_EQ(window.CallsStartingWith("pos1:"), positions);
   EXPECT_EQ(window.CallsStartingWith("max1:"), std::vector<std::string>{"max1:201"});
-  EXPECT_EQ(window.pumps, 3);  // days 0, 100 and 200
+  EXPECT_EQ(window.pumps, 3);                                 // days 0, 100 and 200
   EXPECT_EQ(window.CallsStartingWith("status:").size(), 2u);  // the empty one and the final one
   EXPECT_EQ(window.beginReads, 1 + 201);
   ExpectFinishedWith(0);
@@ -284,8 +281,8 @@ TEST_F(QueryRunTest, EndBeforeBeginSearchesTheBeginDayOnly) {
 }
 
 TEST_F(QueryRunTest, FiltersFixedAtValidation) {
-  tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "Alice") + LogLine(2, "alan") +
-                                        LogLine(1, "Bob") + LogLine(1, "carla", "d", "x") +
+  tmp.Write("2015-06-01/Log-a.txt", LogLine(1, "Alice") + LogLine(2, "alan") + LogLine(1, "Bob") +
+                                        LogLine(1, "carla", "d", "x") +
                                         LogLine(1, "mara", "d", "mapX"));
   window.kind[0] = ckCharName;
   window.text[0] = u"  AL ";
@@ -348,12 +345,14 @@ TEST_F(QueryRunTest, ItemIdConditionInEveryNumberForm) {
     return "1\t2\t3\t1\tmap\t1\t2\t" + std::string(name) + "\titem\t" + std::string(id) +
            "\t0\tother\tdate\r\n";
   };
+  // clang-format off
   tmp.Write("2015-06-01/Log-a.txt",
             line("dec", "123") + line("zeros", "000123") + line("spaces", "  +123") +
                 line("hex", "0x7B") + line("dollar", "$7b") + line("X", "X7B") +
                 line("neg", "-123") + line("negHex", "-$7B") + line("word", "abc") +
                 line("longer", "1234") + line("wrapped", "$FFFFFF85") + line("123", "5") +
                 line("nul", std::string_view("12\0" "3", 4)) + "1\t2\t3\t1\tshort\r\n");
+  // clang-format on
   const struct {
     std::u16string text;
     std::vector<std::string> names;
@@ -381,11 +380,11 @@ TEST_F(QueryRunTest, ActionSelectionInEveryCodeForm) {
     return "1\t2\t3\t" + std::string(act) + "\tmap\t1\t2\t" + std::string(name) +
            "\titem\t5\t0\tother\tdate\r\n";
   };
-  tmp.Write("2015-06-01/Log-a.txt",
-            line("dec", "111") + line("spaces", "  111") + line("hex", "$6F") +
-                line("hex0x", "0x6f") + line("seven", "7") + line("neg", "-111") +
-                line("word", "abc") + line("trailing", "111 ") + line("emptyAct", "") +
-                line("unknown", "17") + "short\r\n");
+  tmp.Write("2015-06-01/Log-a.txt", line("dec", "111") + line("spaces", "  111") +
+                                        line("hex", "$6F") + line("hex0x", "0x6f") +
+                                        line("seven", "7") + line("neg", "-111") +
+                                        line("word", "abc") + line("trailing", "111 ") +
+                                        line("emptyAct", "") + line("unknown", "17") + "short\r\n");
   const struct {
     std::vector<int> checked;  // indices of g_CmdList
     std::vector<std::string> names;

@@ -37,9 +37,8 @@ class QueryGlobalsTest : public ::testing::Test {
 };
 
 inline TDate Day(int year, unsigned month, unsigned day) {
-  return std::chrono::sys_days(
-      std::chrono::year_month_day{std::chrono::year(year), std::chrono::month(month),
-                                  std::chrono::day(day)});
+  return std::chrono::sys_days(std::chrono::year_month_day{
+      std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)});
 }
 
 // One log line: fields 0 to 2 filler, then fields 3 to 12, ASCII only.
@@ -48,9 +47,8 @@ inline std::string LogLine(int act, std::string_view name, std::string_view date
                            int count = 1) {
   const std::string actText = std::to_string(act);
   std::string line = "f0\tf1\tf2\t";
-  for (const std::string_view field : {std::string_view(actText), map,
-                                       std::string_view("10"), std::string_view("20"), name,
-                                       item}) {
+  for (const std::string_view field : {std::string_view(actText), map, std::string_view("10"),
+                                       std::string_view("20"), name, item}) {
     line += field;
     line += '\t';
   }

@@ -48,10 +48,10 @@ std::string Gbk(std::u16string_view text) { return platform::ToAnsi(text); }
 // Texts whose case variants and code page forms are worth a condition.
 const std::vector<std::u16string>& EdgeNames() {
   static const std::vector<std::u16string> names = {
-      u"élan",       u"ÉLAN",       u"Élan",     u"Ωmega",    u"ωMEGA",   u"Σοφία",
-      u"σοφια",      u"ΣΟΦΙΑ",      u"Дмитрий",  u"ДМИТРИЙ",  u"Ａｌｉｃｅ", u"ａｌｉｃｅ",
-      u"ALICE",      u"alice",      u"张三Abc",  u"张三aBC",  u"１２３",    u"Xena",
-      u"x1F",        u"屠龙",       u"盟重土城", u"€uro",     u"ü",        u"ǖ",
+      u"élan",  u"ÉLAN",  u"Élan",     u"Ωmega",   u"ωMEGA",      u"Σοφία",
+      u"σοφια", u"ΣΟΦΙΑ", u"Дмитрий",  u"ДМИТРИЙ", u"Ａｌｉｃｅ", u"ａｌｉｃｅ",
+      u"ALICE", u"alice", u"张三Abc",  u"张三aBC", u"１２３",     u"Xena",
+      u"x1F",   u"屠龙",  u"盟重土城", u"€uro",    u"ü",          u"ǖ",
   };
   return names;
 }
@@ -77,9 +77,8 @@ std::string NumberText(std::mt19937& rng, std::int32_t value) {
 }
 
 const std::vector<std::int32_t>& EdgeIds() {
-  static const std::vector<std::int32_t> ids = {5,          31,  111,        1234,
-                                                2147483647, -7,  -2147483647 - 1,
-                                                1357924680, 0,   -1};
+  static const std::vector<std::int32_t> ids = {
+      5, 31, 111, 1234, 2147483647, -7, -2147483647 - 1, 1357924680, 0, -1};
   return ids;
 }
 
@@ -106,9 +105,11 @@ std::string TextField(std::mt19937& rng, const std::vector<std::string>& pool) {
 // One line of the edge-case file, with its break.
 std::string EdgeLine(std::mt19937& rng, int index) {
   const loggen::TPools& pools = loggen::Pools();
+  // clang-format off
   static const std::vector<std::string> kCodes = {
       "8",  "9",  "10", "30", "4", "111", "115", "17", "$1E", "0x0A", " 9", "+8", "-1", "abc",
       "08", "9 ", "\x81" "8", "8\x81", "", "2147483648", "\xA3\xB8"};
+  // clang-format on
   std::vector<std::string> fields;
   fields.push_back(Chance(rng, 10) ? "" : "GS01");
   fields.push_back(Chance(rng, 10) ? "" : std::to_string(index));
@@ -233,12 +234,11 @@ std::string Describe(const TQuery& q) {
 }
 
 std::string RecordText(const TLogDataView& r) {
-  return std::to_string(r.nAct) + "|" + platform::ToUtf8(r.sMapName) + "|" +
-         std::to_string(r.nX) + "|" + std::to_string(r.nY) + "|" +
-         platform::ToUtf8(r.sObjectName) + "|" + platform::ToUtf8(r.sItemName) + "|" +
-         platform::ToUtf8(r.s11) + "|" + std::to_string(r.nCount) + "|" +
-         std::to_string(r.boPalyObject) + "|" + platform::ToUtf8(r.sActObjectName) + "|" +
-         platform::ToUtf8(r.sDate);
+  return std::to_string(r.nAct) + "|" + platform::ToUtf8(r.sMapName) + "|" + std::to_string(r.nX) +
+         "|" + std::to_string(r.nY) + "|" + platform::ToUtf8(r.sObjectName) + "|" +
+         platform::ToUtf8(r.sItemName) + "|" + platform::ToUtf8(r.s11) + "|" +
+         std::to_string(r.nCount) + "|" + std::to_string(r.boPalyObject) + "|" +
+         platform::ToUtf8(r.sActObjectName) + "|" + platform::ToUtf8(r.sDate);
 }
 
 bool SameView(const TLogDataView& a, const TLogDataView& b) {

@@ -144,14 +144,15 @@ TEST_F(RowExportTest, NeverWritesALogFileOfTheBase) {
   FakeWindow window;
   const TExportRows rows = CollectExportRows(window, 3, nullptr);
   for (const std::string& target :
-       {log, tmp_ / "base/2015-06-02/Log-9.TXT", tmp_ / "day-link/Log-x.txt",
-        tmp_ / "out-link.txt", tmp_ / "base/./2015-06-01/Log-1.txt"}) {
+       {log, tmp_ / "base/2015-06-02/Log-9.TXT", tmp_ / "day-link/Log-x.txt", tmp_ / "out-link.txt",
+        tmp_ / "base/./2015-06-01/Log-1.txt"}) {
     SCOPED_TRACE(target);
     try {
       ExportRows(rows, target, {platform::NativePath("/no/such/base"), base});
       ADD_FAILURE() << "written";
     } catch (const platform::FileWriteError& error) {
-      EXPECT_EQ(std::string(error.what()), "无法写入文件“" + target + "”：这是日记目录中的日记文件");
+      EXPECT_EQ(std::string(error.what()),
+                "无法写入文件“" + target + "”：这是日记目录中的日记文件");
     }
   }
   EXPECT_EQ(ReadBytes(log), "log line\r\n");
@@ -159,9 +160,9 @@ TEST_F(RowExportTest, NeverWritesALogFileOfTheBase) {
 
   // What no query reads: a file that is no log file by name, a folder not
   // of the day form, the base itself.
-  for (const std::string& target : {tmp_ / "base/2015-06-01/notes.txt",
-                                    tmp_.MakeDir("base/2015-6-1") + "/Log-1.txt",
-                                    tmp_ / "base/Log-1.txt"}) {
+  for (const std::string& target :
+       {tmp_ / "base/2015-06-01/notes.txt", tmp_.MakeDir("base/2015-6-1") + "/Log-1.txt",
+        tmp_ / "base/Log-1.txt"}) {
     SCOPED_TRACE(target);
     ExportRows(rows, target, {base});
     EXPECT_EQ(ReadBytes(target), platform::ToAnsi(LineOf(0) + LineOf(1) + LineOf(2)));
@@ -172,8 +173,8 @@ TEST(ExportTarget, DayFolderNames) {
   for (const char* name : {"2015-06-01", "1-01-01", "99999-12-31", "2015-13-99"}) {
     EXPECT_TRUE(IsDayFolderName(name)) << name;
   }
-  for (const char* name : {"2015-6-01", "2015-06-1", "-06-01", "2015_06_01", "2015-06-01x", "",
-                           "x015-06-01"}) {
+  for (const char* name :
+       {"2015-6-01", "2015-06-1", "-06-01", "2015_06_01", "2015-06-01x", "", "x015-06-01"}) {
     EXPECT_FALSE(IsDayFolderName(name)) << name;
   }
 }

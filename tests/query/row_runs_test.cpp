@@ -77,8 +77,8 @@ TEST_F(RowRunsTest, SelectedRunsAreCutAtEveryPump) {
   FakeWindow window;
   TScriptedSelection selection({{5, 7}, {95, 130}, {199, 201}, {240, 260}, {290, 400}});
   EXPECT_EQ(Walk(window, 250, &selection),
-            (std::vector<std::string>{"pump", "5-7", "95-100", "pump", "100-130", "199-200",
-                                      "pump", "200-201", "240-250"}));
+            (std::vector<std::string>{"pump", "5-7", "95-100", "pump", "100-130", "199-200", "pump",
+                                      "200-201", "240-250"}));
   EXPECT_EQ(selection.reads, 3);  // once after each pump
 }
 

@@ -28,9 +28,8 @@ TLogData Record(std::int32_t act) {
 }
 
 TEST(RowText, HeadersAndWidths) {
-  const std::u16string_view headers[] = {u"序号", u"动作", u"地图", u"坐标X", u"坐标Y",
-                                         u"人物名称", u"物品名称", u"物品ID", u"交易对象",
-                                         u"时间"};
+  const std::u16string_view headers[] = {u"序号",     u"动作",     u"地图",   u"坐标X",    u"坐标Y",
+                                         u"人物名称", u"物品名称", u"物品ID", u"交易对象", u"时间"};
   const int widths[] = {80, 80, 60, 50, 50, 100, 100, 100, 100, 140};
   for (int c = 0; c < kColumnCount; ++c) {
     EXPECT_EQ(kColumnHeaders[c], headers[c]) << c;
@@ -41,9 +40,8 @@ TEST(RowText, HeadersAndWidths) {
 TEST(RowText, ColumnTexts) {
   const TLogData rec = Record(0);
   const TLogDataView view = ViewOf(rec);
-  const std::u16string expected[] = {u"7",    u"取回物品", u"map",   u"10", u"-1",
-                                     u"who",  u"what",     u"42",    u"other",
-                                     u"2015-06-01 10:00"};
+  const std::u16string expected[] = {u"7",   u"取回物品", u"map", u"10",    u"-1",
+                                     u"who", u"what",     u"42",  u"other", u"2015-06-01 10:00"};
   for (int c = 0; c < kColumnCount; ++c) EXPECT_EQ(ColumnText(view, 7, c), expected[c]) << c;
 }
 
@@ -82,8 +80,7 @@ TEST(RowText, ItemIdColumnPrefixesS11ForCodes111To115) {
 
 TEST(RowText, RowLineKeepsInnerEmptyFieldsAndTrimsTheEnds) {
   TLogData rec = Record(0);
-  EXPECT_EQ(RowLine(ViewOf(rec)),
-            u"取回物品\tmap\t10\t-1\twho\twhat\t42\tother\t2015-06-01 10:00");
+  EXPECT_EQ(RowLine(ViewOf(rec)), u"取回物品\tmap\t10\t-1\twho\twhat\t42\tother\t2015-06-01 10:00");
 
   rec.sMapName.clear();
   rec.sActObjectName.clear();

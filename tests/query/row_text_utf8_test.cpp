@@ -25,10 +25,29 @@ void AppendRowLineUtf8(const TLogDataView& rec, std::string& out) {
 // longer than a block, two- three- and four-byte characters, unpaired
 // surrogates at either end, and units at or below U+0020 anywhere.
 std::u16string RandomText(std::mt19937& rng) {
-  static const std::u16string_view kPieces[] = {
-      u"", u"a", u"Kailu", u"2024-03-01 00:00:00", u"0123456789abcdefghij", u"祖玛寺庙", u"吕",
-      u"é", u"\u07FF", u"\u0800", u"\uFFFF", u"\xD83D\xDE00", u"\xD800", u"\xDC00", u"\xDBFF",
-      u" ", u"\t", u"\x01", u"\x1F", u"\x20", u"\x7F", u"\x80", u"\0"};
+  static const std::u16string_view kPieces[] = {u"",
+                                                u"a",
+                                                u"Kailu",
+                                                u"2024-03-01 00:00:00",
+                                                u"0123456789abcdefghij",
+                                                u"祖玛寺庙",
+                                                u"吕",
+                                                u"é",
+                                                u"\u07FF",
+                                                u"\u0800",
+                                                u"\uFFFF",
+                                                u"\xD83D\xDE00",
+                                                u"\xD800",
+                                                u"\xDC00",
+                                                u"\xDBFF",
+                                                u" ",
+                                                u"\t",
+                                                u"\x01",
+                                                u"\x1F",
+                                                u"\x20",
+                                                u"\x7F",
+                                                u"\x80",
+                                                u"\0"};
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
   std::u16string text;
   const int pieces = static_cast<int>(rng() % 4);
@@ -37,8 +56,8 @@ std::u16string RandomText(std::mt19937& rng) {
 }
 
 std::int32_t RandomNumber(std::mt19937& rng) {
-  static const std::int32_t kNumbers[] = {0, 1, -1, 9, 10, 99, 100, 12345, -7, 999999999,
-                                          1000000000, 2147483647, -2147483647 - 1};
+  static const std::int32_t kNumbers[] = {
+      0, 1, -1, 9, 10, 99, 100, 12345, -7, 999999999, 1000000000, 2147483647, -2147483647 - 1};
   if (rng() % 3 == 0) return static_cast<std::int32_t>(rng());
   return kNumbers[rng() % std::size(kNumbers)];
 }

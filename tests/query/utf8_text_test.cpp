@@ -28,9 +28,10 @@ TEST(EncodeUtf8, SameBytesAsThePlainEncoder) {
       u"\u007F\u0080\u07FF\u0800\uFFFF",
       u"\U0001F600x\U00010000",
       u"\xD800",
-      u"a\xDC00" u"b",
-      u"\xD83D",          // a high surrogate at the end
-      u"\xDE00\xD83D",    // a pair in the wrong order
+      u"a\xDC00"
+      u"b",
+      u"\xD83D",        // a high surrogate at the end
+      u"\xDE00\xD83D",  // a pair in the wrong order
       u"abcdefg\xD800hij",
   };
   for (const std::u16string& text : cases) {
@@ -41,7 +42,8 @@ TEST(EncodeUtf8, SameBytesAsThePlainEncoder) {
 TEST(EncodeUtf8, RandomTexts) {
   std::mt19937 rng(5);
   // Units from every range that is encoded differently.
-  const char16_t starts[] = {0x00, 0x41, 0x80, 0x7FF, 0x800, 0x4E00, 0xD800, 0xDC00, 0xE000, 0xFFFD};
+  const char16_t starts[] = {0x00,   0x41,   0x80,   0x7FF,  0x800,
+                             0x4E00, 0xD800, 0xDC00, 0xE000, 0xFFFD};
   for (int i = 0; i < 20000; ++i) {
     std::u16string text;
     const int length = static_cast<int>(rng() % 40);

@@ -283,7 +283,8 @@ class TestCopyExport : public QObject {
     for (int i = 0; i < kRows; ++i) g_LogDataList.Add(MakeRecord(4, u"孙七", u"铁剑", i));
     window_->SetResultCount(g_LogDataList.Count());
     const auto line = [](int row) {
-      return QStringLiteral("捡取物品\t3\t330\t266\t孙七\t铁剑\t%1\t\t2024-03-01 10:00:00").arg(row);
+      return QStringLiteral("捡取物品\t3\t330\t266\t孙七\t铁剑\t%1\t\t2024-03-01 10:00:00")
+          .arg(row);
     };
     const auto expectedFile = [&](const std::function<bool(int)>& exported) {
       std::string bytes;
@@ -336,8 +337,9 @@ class TestCopyExport : public QObject {
     const std::string picked = ReadBytes(dir / "picked.txt");
     QCOMPARE(std::count(picked.begin(), picked.end(), '\n'), 240 + 50173 + 1 + 1);
     QVERIFY(picked == expectedFile([](int i) {
-      return (i >= 10 && i <= 249) || i == 300 || (i >= 99950 && i <= 150122) || i == kRows - 1;
-    }));
+              return (i >= 10 && i <= 249) || i == 300 || (i >= 99950 && i <= 150122) ||
+                     i == kRows - 1;
+            }));
   }
 
   // The rows fixed for an export belong to the result of that moment: when a

@@ -24,10 +24,9 @@ namespace {
 QList<QPair<int, int>> SelectedRowRuns(const QItemSelectionModel& selection) {
   QList<QPair<int, int>> runs;
   QItemSelection ranges = selection.selection();
-  std::sort(ranges.begin(), ranges.end(),
-            [](const QItemSelectionRange& a, const QItemSelectionRange& b) {
-              return a.top() < b.top();
-            });
+  std::sort(
+      ranges.begin(), ranges.end(),
+      [](const QItemSelectionRange& a, const QItemSelectionRange& b) { return a.top() < b.top(); });
   for (const QItemSelectionRange& range : ranges) {
     if (range.left() != 0 || range.right() != kColumnCount - 1) return {{-1, -1}};
     if (!runs.isEmpty() && range.top() <= runs.back().second + 1) {
@@ -315,10 +314,9 @@ class TestResultList : public QObject {
     const QPoint belowRows(row.x(), row.y() + 60);
     const QPoint header(list->horizontalHeader()->sectionViewportPosition(5) + 10,
                         list->horizontalHeader()->height() / 2);
-    const std::pair<QWidget*, QPoint> places[] = {
-        {list->viewport(), row},
-        {list->viewport(), belowRows},
-        {list->horizontalHeader()->viewport(), header}};
+    const std::pair<QWidget*, QPoint> places[] = {{list->viewport(), row},
+                                                  {list->viewport(), belowRows},
+                                                  {list->horizontalHeader()->viewport(), header}};
     for (const auto& [widget, pos] : places) {
       QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
       QApplication::sendEvent(widget, &event);

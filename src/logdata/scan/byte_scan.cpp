@@ -83,8 +83,7 @@ inline int BitCount(std::uint64_t m) { return std::popcount(m); }
 
 #include "logdata/scan/byte_scan_loops.inc"
 
-LQ_NOINLINE TLineBlocks CountLineBlocks(const char* p, const char* limit,
-                                                      std::size_t maxLines) {
+LQ_NOINLINE TLineBlocks CountLineBlocks(const char* p, const char* limit, std::size_t maxLines) {
   return CountLineBlocksImpl(p, limit, maxLines);
 }
 LQ_NOINLINE const char* FindBytes(const char*& from, const char* end, std::string_view needle,
@@ -92,8 +91,7 @@ LQ_NOINLINE const char* FindBytes(const char*& from, const char* end, std::strin
   return FindBytesImpl(from, end, needle, budget);
 }
 LQ_NOINLINE const char* FindBytesOrAnyOf(const char*& from, const char* end,
-                                                       std::string_view needle, char a, char b,
-                                                       char c) {
+                                         std::string_view needle, char a, char b, char c) {
   return FindBytesOrAnyOfImpl(from, end, needle, a, b, c);
 }
 

@@ -56,8 +56,8 @@ std::unique_ptr<TExactBytesTable> BuildTable() {
     // No byte of the form below 0x20: an occurrence never spans a line break.
     const bool plainBytes =
         table->first[c] >= 0x20 && (table->length[c] == 1 || table->second[c] >= 0x20);
-    table->exact[c] = unit >= 0x20 && unit != 0xFFFD && upper[c] == unit &&
-                      upperSources[c] == 1 && byteSources[c] == 1 && plainBytes;
+    table->exact[c] = unit >= 0x20 && unit != 0xFFFD && upper[c] == unit && upperSources[c] == 1 &&
+                      byteSources[c] == 1 && plainBytes;
   }
   // An ASCII capital whose only sources are itself and its small letter, each
   // decoded from its own single byte alone.
@@ -69,9 +69,9 @@ std::unique_ptr<TExactBytesTable> BuildTable() {
   for (char16_t c = u'A'; c <= u'Z'; ++c) {
     const char16_t small = c + 0x20;
     table->foldable[c] = upper[c] == c && upper[small] == c && !otherSource[c] &&
-                         byteSources[c] == 1 && byteSources[small] == 1 &&
-                         table->length[c] == 1 && table->first[c] == c &&
-                         table->length[small] == 1 && table->first[small] == small;
+                         byteSources[c] == 1 && byteSources[small] == 1 && table->length[c] == 1 &&
+                         table->first[c] == c && table->length[small] == 1 &&
+                         table->first[small] == small;
   }
   return table;
 }
@@ -129,8 +129,8 @@ std::string NeedleBytes(std::u16string_view upperText) {
 TFoldedNeedle FoldedNeedleBytes(std::u16string_view upperText) {
   const TExactBytesTable& table = Table();
   TFoldedNeedle needle;
-  const std::u16string_view run = LongestRun(
-      upperText, [&](char16_t c) { return table.exact[c] || table.foldable[c]; });
+  const std::u16string_view run =
+      LongestRun(upperText, [&](char16_t c) { return table.exact[c] || table.foldable[c]; });
   for (const char16_t unit : run) {
     if (table.foldable[unit]) {
       needle.bytes += static_cast<char>(unit + 0x20);

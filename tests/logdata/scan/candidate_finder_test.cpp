@@ -47,8 +47,8 @@ std::vector<std::size_t> Candidates(const std::string& data, const TCandidateFin
       continue;
     }
     lines.Next(raw);
-    const bool candidate =
-        finder.BytesMayMatch(raw) && finder.TextMayMatch(TrimView(decoded = platform::FromAnsi(raw)));
+    const bool candidate = finder.BytesMayMatch(raw) &&
+                           finder.TextMayMatch(TrimView(decoded = platform::FromAnsi(raw)));
     if (candidate) found.push_back(index);
     ++index;
   }
@@ -75,11 +75,11 @@ INSTANTIATE_TEST_SUITE_P(VectorPaths, CandidateFinderTest, ::testing::Bool());
 
 TEST_P(CandidateFinderTest, LeavesTheLinesThatMayMatch) {
   const std::string data = Line("8", u"盟重土城", u"Alice", u"屠龙", "1234", u"0") +  // 0
-                           Line("9", u"比奇", u"Bob", u"木剑", "12345", u"ALICE") +      // 1
-                           Line("8", u"比奇", u"Carol", u"ALICE剑", "0x4D2", u"0") +     // 2
-                           Line("30", u"盟重", u"Dave", u"屠龙", "5", u"0") +            // 3
-                           Line("8", u"比奇", u"Eve", u"木剑", " 1234", u"0") +          // 4
-                           Line("8", u"1234", u"Bob", u"木剑", "7", u"0");               // 5
+                           Line("9", u"比奇", u"Bob", u"木剑", "12345", u"ALICE") +   // 1
+                           Line("8", u"比奇", u"Carol", u"ALICE剑", "0x4D2", u"0") +  // 2
+                           Line("30", u"盟重", u"Dave", u"屠龙", "5", u"0") +         // 3
+                           Line("8", u"比奇", u"Eve", u"木剑", " 1234", u"0") +       // 4
+                           Line("8", u"1234", u"Bob", u"木剑", "7", u"0");            // 5
   struct TCase {
     const char* name;
     TCondKind kind1;

@@ -67,9 +67,9 @@ TEST(KmpFind, FirstMatchAsTheNaiveSearch) {
     const std::string needle = MakeNeedle(rng, text, alphabet, 12);
     const std::size_t at = text.find(needle);
     const std::size_t want = at == std::string::npos ? text.size() : at;
-    ASSERT_EQ(KmpFind(text.data(), text.size(), needle.data(), needle.size(),
-                      [](char c) { return c; }),
-              want)
+    ASSERT_EQ(
+        KmpFind(text.data(), text.size(), needle.data(), needle.size(), [](char c) { return c; }),
+        want)
         << text << " / " << needle;
   }
 }
