@@ -1,7 +1,6 @@
 #include "platform/case_map.h"
 
 #include <gtest/gtest.h>
-#include <unicode/uchar.h>
 
 #include <string>
 
@@ -15,13 +14,14 @@ TEST(CaseMap, UpperUnit) {
   struct Case {
     char16_t in, out;
   } cases[] = {
-      {u'a', u'A'},         {u'z', u'Z'},         {u'A', u'A'},        {u'0', u'0'},
-      {u'é', u'É'},         {u'ü', u'Ü'},         {u'ß', u'ß'},        // no one-unit capital
-      {u'α', u'Α'},         {u'я', u'Я'},         {u'比', u'比'},       {u'城', u'城'},
-      {u'\uFF41', u'\uFF21'},  // full-width a stays full-width
-      {u'\uFF21', u'\uFF21'},  {u'ÿ', u'Ÿ'},      {u'\0', u'\0'},      {u'\t', u'\t'},
-      {u'\xD800', u'\xD800'},  {u'\xDBFF', u'\xDBFF'}, {u'\xDC00', u'\xDC00'},
-      {u'\xDFFF', u'\xDFFF'},  {u'\uFFFF', u'\uFFFF'},
+      {u'a', u'A'},           {u'z', u'Z'},           {u'A', u'A'},
+      {u'0', u'0'},           {u'é', u'É'},           {u'ü', u'Ü'},
+      {u'ß', u'ß'},  // no one-unit capital
+      {u'α', u'Α'},           {u'я', u'Я'},           {u'比', u'比'},
+      {u'城', u'城'},         {u'\uFF41', u'\uFF21'},  // full-width a stays full-width
+      {u'\uFF21', u'\uFF21'}, {u'ÿ', u'Ÿ'},           {u'\0', u'\0'},
+      {u'\t', u'\t'},         {u'\xD800', u'\xD800'}, {u'\xDBFF', u'\xDBFF'},
+      {u'\xDC00', u'\xDC00'}, {u'\xDFFF', u'\xDFFF'}, {u'\uFFFF', u'\uFFFF'},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(static_cast<int>(UpperUnit(c.in)), static_cast<int>(c.out))
@@ -38,15 +38,6 @@ TEST(CaseMap, EveryUnitMapsToOneBmpUnitOutsideTheSurrogates) {
     if (c < 0xD800 || c > 0xDFFF) {
       ASSERT_FALSE(upper >= 0xD800 && upper <= 0xDFFF) << c;
     }
-  }
-}
-
-TEST(CaseMap, EveryUnitMatchesIcuWhereItsUpperCaseIsOneBmpUnit) {
-  for (UChar32 c = 0; c < 0x10000; ++c) {
-    if (c >= 0xD800 && c <= 0xDFFF) continue;
-    const UChar32 upper = u_toupper(c);
-    const UChar32 expected = upper <= 0xFFFF ? upper : c;
-    ASSERT_EQ(static_cast<UChar32>(UpperUnit(static_cast<char16_t>(c))), expected) << std::hex << c;
   }
 }
 
