@@ -19,10 +19,18 @@ namespace {
 
 constexpr std::size_t kFlushSize = 1 << 20;
 
+std::FILE* OpenForWriting(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), L"wb");  // Windows paths are UTF-16
+#else
+  return std::fopen(path.c_str(), "wb");
+#endif
+}
+
 class TOutFile {
  public:
   explicit TOutFile(const std::filesystem::path& path)
-      : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+      : path_(path), file_(OpenForWriting(path)) {
     if (!file_) throw std::runtime_error("cannot create " + path.string());
   }
   ~TOutFile() {

@@ -19,7 +19,8 @@ int LastError() { return static_cast<int>(GetLastError()); }
 
 }  // namespace
 
-const int kIsDirectory = ERROR_DIRECTORY;
+// What CreateFileW itself reports for a folder.
+const int kIsDirectory = ERROR_ACCESS_DENIED;
 
 int CreateNew(const NativePath& path, const NativePath* modelFile, Handle& handle) {
   // A replaced file keeps whether it was hidden or a system file.

@@ -1,7 +1,5 @@
 #include "platform/directory.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -32,31 +31,43 @@ TEST(ListDirectory, SortedByBytesWithFoldersAndLinksFlagged) {
   dir.Write(".hidden", "x");
   dir.Write("sub/inner-Log-.txt", "x");
   dir.MakeDir("empty-dir");
-  std::filesystem::create_symlink(dir / "sub", dir / "link-to-dir");
-  std::filesystem::create_symlink(dir / "a", dir / "link-to-file");
-  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+  const bool links = SymlinksAvailable();
+  if (links) {
+    ASSERT_TRUE(MakeSymlink(dir / "sub", dir / "link-to-dir", true));
+    ASSERT_TRUE(MakeSymlink(dir / "a", dir / "link-to-file"));
+    ASSERT_TRUE(MakeSymlink(dir / "nowhere", dir / "dangling"));
+  }
 
-  const std::vector<std::pair<std::string, bool>> expected = {
+  std::vector<std::pair<std::string, bool>> expected = {
       {".hidden", false},     {"B-Log-2.TXT", false},     {"a", false},
       {"b-Log-1.txt", false}, {"dangling", false},        {"empty-dir", true},
       {"link-to-dir", true},  {"link-to-file", false},    {"sub", true},
       {"\xE6\xAF\x94.txt", false},
   };
-  EXPECT_EQ(Listing(dir.Path().string()), expected);
+  if (!links) {
+    std::erase_if(expected, [](const auto& e) {
+      return e.first == "dangling" || e.first.starts_with("link-");
+    });
+  }
+  EXPECT_EQ(Listing(Utf8Path(dir.Path())), expected);
   // Subfolders are not descended into; a trailing separator changes nothing.
-  EXPECT_EQ(Listing(dir.Path().string() + "/"), expected);
+  EXPECT_EQ(Listing(Utf8Path(dir.Path()) + kSep), expected);
+  if (!links) GTEST_SKIP() << "listed without the links: this system makes none for us";
 }
 
 TEST(ListDirectory, NothingToEnumerate) {
   TempDir dir;
   const auto file = dir.Write("file.txt", "x");
   const auto fifo = dir / "fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(MakeFifo(fifo), kHasFifos);
   EXPECT_TRUE(ListDirectory(dir.MakeDir("empty")).empty());  // "." and ".." are never listed
   EXPECT_TRUE(ListDirectory(dir / "missing").empty());
   EXPECT_TRUE(ListDirectory(file).empty());
   EXPECT_TRUE(ListDirectory(fifo).empty());
   EXPECT_TRUE(ListDirectory("").empty());
+#ifdef _WIN32
+  EXPECT_TRUE(ListDirectory("NUL").empty());  // a device
+#endif
 }
 
 TEST(Existence, FilesAndDirectoriesWithLinksFollowed) {
@@ -65,31 +76,38 @@ TEST(Existence, FilesAndDirectoriesWithLinksFollowed) {
   const auto empty = dir.Write("empty.txt", "");
   const auto folder = dir.MakeDir("folder");
   const auto fifo = dir / "fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::filesystem::create_symlink(file, dir / "link-file");
-  std::filesystem::create_symlink(folder, dir / "link-folder");
-  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+  ASSERT_EQ(MakeFifo(fifo), kHasFifos);
+  const bool links = SymlinksAvailable();
+  if (links) {
+    ASSERT_TRUE(MakeSymlink(file, dir / "link-file"));
+    ASSERT_TRUE(MakeSymlink(folder, dir / "link-folder", true));
+    ASSERT_TRUE(MakeSymlink(dir / "nowhere", dir / "dangling"));
+  }
 
   struct Case {
     std::string path;
     bool isDirectory, isFile;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {file, false, true},
       {empty, false, true},
-      {fifo, false, true},  // exists and is no directory
+      {fifo, false, kHasFifos},  // a FIFO exists and is no directory; Windows has none
       {folder, true, false},
-      {folder + "/", true, false},
-      {dir / "link-file", false, true},
-      {dir / "link-folder", true, false},
-      {dir / "dangling", false, false},
+      {folder + kSep, true, false},
       {dir / "missing", false, false},
-      {file + "/", false, false},  // a file is no folder to look into
+      {file + kSep, false, false},  // a file is no folder to look into
       {"", false, false},
   };
+  if (links) {
+    cases.insert(cases.end(), {{dir / "link-file", false, true},
+                               {dir / "link-folder", true, false},
+                               {dir / "dangling", false, false}});
+  }
   for (const auto& c : cases) {
     EXPECT_EQ(DirectoryExists(c.path), c.isDirectory) << c.path;
     EXPECT_EQ(FileExists(c.path), c.isFile) << c.path;
   }
+  if (!links) GTEST_SKIP() << "no link cases: this system makes no symbolic links for us";
 }
 
 }  // namespace
@@ -100,29 +118,29 @@ TEST(Directory, OpensListsAndTestsRelativeToItself) {
   TempDir dir;
   dir.Write("base/day/Log-1.txt", "x");
   dir.MakeDir("base/day/sub");
-  std::filesystem::create_symlink(dir / "base/day/Log-1.txt", dir / "base/day/link");
+  const bool links = MakeSymlink(dir / "base/day/Log-1.txt", dir / "base/day/link");
   const auto fifo = dir / "base/fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(MakeFifo(fifo), kHasFifos);
 
   platform::Directory base;
   ASSERT_TRUE(base.Open(dir / "base"));
   platform::Directory day;
   ASSERT_TRUE(day.Open(base, "day"));
   EXPECT_EQ(day.Path(), platform::NativePath(dir / "base/day"));
-  EXPECT_EQ(day.List().size(), 3u);
+  EXPECT_EQ(day.List().size(), links ? 3u : 2u);
 
   const struct {
     const char* name;
     bool isFile, isDirectory;
   } cases[] = {
-      {"Log-1.txt", true, false}, {"link", true, false}, {"sub", false, true},
+      {"Log-1.txt", true, false}, {"link", links, false}, {"sub", false, true},
       {"missing", false, false},  {"", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(day.FileExists(c.name), c.isFile) << c.name;
     EXPECT_EQ(day.DirectoryExists(c.name), c.isDirectory) << c.name;
   }
-  EXPECT_TRUE(base.FileExists("fifo"));
+  EXPECT_EQ(base.FileExists("fifo"), kHasFifos);
   platform::Directory other;
   EXPECT_FALSE(other.Open(base, "fifo"));  // no folder, and no wait
   EXPECT_FALSE(other.Open(base, "missing"));
@@ -133,6 +151,7 @@ TEST(Directory, OpensListsAndTestsRelativeToItself) {
   platform::Directory moved = std::move(day);
   EXPECT_TRUE(moved.FileExists("Log-1.txt"));
   EXPECT_FALSE(day.IsOpen());  // a moved-from folder holds nothing
+  if (!links) GTEST_SKIP() << "no link case: this system makes no symbolic links for us";
 }
 
 }  // namespace

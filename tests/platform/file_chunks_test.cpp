@@ -1,10 +1,14 @@
 #include "platform/file_chunks.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "platform/system_error_text.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -122,13 +127,26 @@ TEST(FileChunks, ReusedForTheNextFile) {
 TEST(FileChunks, RefusesWhatIsNoRegularFile) {
   TempDir dir;
   const auto fifo = dir / "fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+  ASSERT_EQ(MakeFifo(fifo), kHasFifos);
+  const bool links = MakeSymlink(dir / "nowhere", dir / "dangling");
+  std::vector<std::string> paths = {dir / "missing", dir.MakeDir("folder"), fifo, std::string()};
+  if (links) paths.push_back(dir / "dangling");
+#ifdef _WIN32
+  // Devices; a named pipe's server waiting for a client.
+  const HANDLE pipe = CreateNamedPipeW(L"\\\\.\\pipe\\logquery-chunks-test", PIPE_ACCESS_INBOUND,
+                                       PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  paths.insert(paths.end(), {"NUL", "COM1", "CON", "\\\\.\\pipe\\logquery-chunks-test"});
+#else
+  paths.push_back("/dev/null");
+#endif
   FileChunks chunks;
-  for (const std::string& path : {dir / "missing", dir.MakeDir("folder"), fifo, dir / "dangling",
-                                  std::string("/dev/null"), std::string()}) {
+  for (const std::string& path : paths) {
     EXPECT_FALSE(chunks.Open(path)) << path;
   }
+#ifdef _WIN32
+  CloseHandle(pipe);
+#endif
   std::string_view view;
   EXPECT_FALSE(chunks.Next(view));
   ASSERT_TRUE(chunks.Open(dir.Write("empty.txt", "")));  // an empty file is read: nothing
@@ -172,7 +190,7 @@ TEST(FileChunks, FileCutBetweenChunksEndsTheFileEarly) {
   std::string_view view;
   ASSERT_TRUE(chunks.Next(view));
   std::string read(view);
-  ASSERT_EQ(truncate(path.c_str(), 505), 0);
+  std::filesystem::resize_file(FsPath(path), 505);
   while (chunks.Next(view)) read += view;
   EXPECT_EQ(read, file.substr(0, 505));
 }
@@ -194,7 +212,7 @@ TEST(FileChunks, FileCutWhileRead) {
     const std::size_t cutAt = rng() % original.size();
     FileChunks chunks(std::size_t{64} << 10);
     ASSERT_TRUE(chunks.Open(path));
-    std::thread cutter([&] { ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(cutAt)), 0); });
+    std::thread cutter([&] { std::filesystem::resize_file(FsPath(path), cutAt); });
     std::string read;
     std::string_view view;
     while (chunks.Next(view)) read += view;
@@ -223,6 +241,41 @@ TEST(FileChunks, OpensRelativeToAnOpenFolder) {
 // A folder path beyond the system's limit for one path (4096 bytes on Linux),
 // made one step at a time; its file still opens relative to the folder.
 TEST(FileChunks, OpensInAFolderWhosePathIsTooLongToName) {
+#ifdef _WIN32
+  // Beyond MAX_PATH (260): Windows takes such paths in the \\?\ form, which the
+  // platform layer uses, so the deep file opens by its path too. (Under wine
+  // the Linux limit still holds: 1000 units stay below it.)
+  TempDir dir;
+  const std::string step(100, 'd');
+  constexpr int kSteps = 10;
+  std::string path = Utf8Path(dir.Path());
+  for (int i = 0; i < kSteps; ++i) {
+    path += "\\" + step;
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + FsPath(path).wstring()).c_str(), nullptr)) << i;
+  }
+  const HANDLE file = CreateFileW((L"\\\\?\\" + FsPath(path + "\\Log-1.txt").wstring()).c_str(),
+                                  GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(file, "deep\r\n", 6, &written, nullptr));
+  CloseHandle(file);
+  ASSERT_GT(path.size(), std::size_t{MAX_PATH} * 3);
+
+  FileChunks chunks;
+  ASSERT_TRUE(chunks.Open(path + "\\Log-1.txt"));
+  EXPECT_EQ(Joined(Views(chunks, "deep\r\n")), "deep\r\n");
+  Directory folder;
+  ASSERT_TRUE(folder.Open(path));
+  ASSERT_TRUE(chunks.Open(folder, "Log-1.txt"));
+  EXPECT_EQ(Joined(Views(chunks, "deep\r\n")), "deep\r\n");
+  // TempDir's removal goes through std::filesystem, which these paths defeat.
+  for (int i = 0; i < kSteps; ++i) {
+    if (i == 0) DeleteFileW((L"\\\\?\\" + FsPath(path + "\\Log-1.txt").wstring()).c_str());
+    RemoveDirectoryW((L"\\\\?\\" + FsPath(path).wstring()).c_str());
+    path.resize(path.size() - step.size() - 1);
+  }
+#else
   TempDir dir;
   const std::string step(200, 'd');
   int fd = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
@@ -250,13 +303,16 @@ TEST(FileChunks, OpensInAFolderWhosePathIsTooLongToName) {
   close(fd);
   ASSERT_TRUE(chunks.Open(folder, "Log-1.txt"));
   EXPECT_EQ(Joined(Views(chunks, "deep\r\n")), "deep\r\n");
+#endif
 }
 
 // A file far larger than the memory the process may use is read through.
 TEST(FileChunks, MemoryStaysBoundedForALargeFile) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
-#endif
+#elif defined(_WIN32)
+  GTEST_SKIP() << "no fork and no address space limit on Windows; the same reader is checked on Linux";
+#else
   TempDir dir;
   const auto path = dir / "large.txt";
   constexpr off_t kSize = off_t{1} << 30;
@@ -300,6 +356,7 @@ TEST(FileChunks, MemoryStaysBoundedForALargeFile) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 }  // namespace

@@ -1,9 +1,5 @@
 #include "platform/file_contents.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "support/file_writer_handle.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -76,23 +74,37 @@ TEST(FileContents, RefusesWhatIsNoNonEmptyRegularFile) {
   const auto empty = dir.Write("empty.txt", "");
   const auto folder = dir.MakeDir("folder");
   const auto fifo = dir / "fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // no writer: a blocking open would hang
+  ASSERT_EQ(MakeFifo(fifo), kHasFifos);  // no writer: a blocking open would hang
   const auto dangling = dir / "dangling";
-  std::filesystem::create_symlink(dir / "nowhere", dangling);
   const auto linkToFolder = dir / "link-to-folder";
-  std::filesystem::create_symlink(folder, linkToFolder);
+  const bool links = MakeSymlink(dir / "nowhere", dangling) &&
+                     MakeSymlink(folder, linkToFolder, true);
 
-  const std::string paths[] = {empty, folder, fifo, dangling, linkToFolder, dir / "missing.txt",
-                               "", "/dev/null", "/dev/zero"};
+  std::vector<std::string> paths = {empty, folder, fifo, dir / "missing.txt", ""};
+  if (links) paths.insert(paths.end(), {dangling, linkToFolder});
+#ifdef _WIN32
+  // Devices; a named pipe's server waiting for a client.
+  const HANDLE pipe = CreateNamedPipeW(L"\\\\.\\pipe\\logquery-contents-test", PIPE_ACCESS_INBOUND,
+                                       PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  paths.insert(paths.end(), {"NUL", "\\\\.\\NUL", "COM1", "CON", "\\\\.\\pipe\\logquery-contents-test"});
+#else
+  paths.insert(paths.end(), {"/dev/null", "/dev/zero"});
+#endif
   for (const auto& path : paths) {
     FileContents contents;
     EXPECT_FALSE(contents.Load(path)) << path;
     EXPECT_FALSE(contents.Loaded()) << path;
     EXPECT_EQ(contents.Size(), 0) << path;
   }
+#ifdef _WIN32
+  CloseHandle(pipe);
+#endif
+  if (!links) GTEST_SKIP() << "no link cases: this system makes no symbolic links for us";
 }
 
 TEST(FileContents, FollowsLinksToFiles) {
+  SKIP_WITHOUT_SYMLINKS();
   TempDir dir;
   const auto file = dir.Write("real.txt", "line\r\n");
   const auto link = dir / "link.txt";
@@ -147,7 +159,8 @@ TEST(FileContents, FileCutWhileLoaded) {
       seen = r;
       for (std::size_t spin = cutAt.load() % 200000; spin > 0; --spin)
         std::atomic_signal_fence(std::memory_order_seq_cst);
-      truncate(path.c_str(), static_cast<off_t>(cutAt.load()));
+      std::error_code ignored;
+      std::filesystem::resize_file(FsPath(path), cutAt.load(), ignored);
       cutDone = r;
     }
   });
@@ -183,21 +196,18 @@ TEST(FileContents, FileRewrittenWhileLoaded) {
   std::atomic<bool> done{false};
   std::atomic<bool> writerFailed{false};
   std::thread writer([&] {
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    WriterHandle file(path);
     std::mt19937 rng(7);
     std::uniform_int_distribution<std::size_t> cut(0, original.size() - 1);
-    while (fd >= 0 && !done.load()) {
+    while (file.IsOpen() && !done.load()) {
       const std::size_t length = cut(rng);
-      const auto rest = original.size() - length;
-      if (ftruncate(fd, static_cast<off_t>(length)) != 0 ||
-          pwrite(fd, original.data() + length, rest, static_cast<off_t>(length)) !=
-              static_cast<ssize_t>(rest)) {
+      if (!file.Truncate(length) ||
+          !file.WriteAt(std::string_view(original).substr(length), length)) {
         writerFailed = true;
         break;
       }
     }
-    if (fd < 0) writerFailed = true;
-    if (fd >= 0) close(fd);
+    if (!file.IsOpen()) writerFailed = true;
   });
 
   FileContents contents;

@@ -1,11 +1,15 @@
 #include "platform/file_write.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -14,6 +18,7 @@
 #include <string>
 
 #include "platform/native_path.h"
+#include "platform/system_error_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -29,7 +34,7 @@ void WriteWholeFile(const platform::NativePath& path, std::string_view bytes) {
 }
 
 std::string ReadBack(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FsPath(path), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -37,7 +42,7 @@ std::string ReadBack(const std::string& path) {
 std::vector<std::string> Names(const std::filesystem::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().string());
+    names.push_back(Utf8Path(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -51,7 +56,7 @@ TEST(FileWriter, CreatesAndReplaces) {
   WriteWholeFile(path, "x");  // a shorter content replaces it entirely
   EXPECT_EQ(ReadBack(path), "x");
   WriteWholeFile(path, "");
-  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_TRUE(std::filesystem::exists(FsPath(path)));
   EXPECT_EQ(ReadBack(path), "");
 
   std::string large(3 << 20, 'z');
@@ -61,6 +66,9 @@ TEST(FileWriter, CreatesAndReplaces) {
 }
 
 TEST(FileWriter, ReplacesWhatALinkNamesAndKeepsTheMode) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX modes and links; Windows keeps no mode bits";
+#else
   TempDir dir;
   const auto real = dir.Write("real.txt", "old");
   chmod(real.c_str(), 0640);
@@ -71,6 +79,7 @@ TEST(FileWriter, ReplacesWhatALinkNamesAndKeepsTheMode) {
   struct stat st;
   ASSERT_EQ(stat(real.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
 }
 
 TEST(FileWriter, TheOldFileStaysUntilEveryByteIsWritten) {
@@ -91,6 +100,9 @@ TEST(FileWriter, TheOldFileStaysUntilEveryByteIsWritten) {
 }
 
 TEST(FileWriter, AFailedWriteLeavesTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit to make a write fail";
+#else
   TempDir dir;
   const auto path = dir.Write("out.txt", "old content");
   // A file size limit makes the write fail as a full disk does.
@@ -110,6 +122,7 @@ TEST(FileWriter, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(message.rfind("无法写入文件“" + path + "”：", 0), 0u) << message;
   EXPECT_EQ(ReadBack(path), "old content");
   EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out.txt"});
+#endif
 }
 
 std::string MessageOf(const std::string& path) {
@@ -128,9 +141,15 @@ TEST(FileWriter, FileThatCannotBeCreated) {
   struct Case {
     std::string path, reason;
   } cases[] = {
+#ifdef _WIN32
+      {dir / "missing-folder/out.txt", platform::SystemErrorText(ERROR_PATH_NOT_FOUND)},
+      {file + "\\out.txt", platform::SystemErrorText(ERROR_PATH_NOT_FOUND)},
+      {folder, platform::SystemErrorText(ERROR_ACCESS_DENIED)},
+#else
       {dir / "missing-folder/out.txt", "No such file or directory"},
       {file + "/out.txt", "Not a directory"},
       {folder, "Is a directory"},
+#endif
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MessageOf(c.path), "无法创建文件“" + c.path + "”：" + c.reason);
@@ -141,6 +160,16 @@ TEST(FileWriter, FileThatCannotBeCreated) {
 // Only a regular file or a new name is a target: a FIFO nobody reads would
 // block for ever, a device or socket is no file to replace.
 TEST(FileWriter, RefusesWhatIsNoRegularFileAtOnce) {
+#ifdef _WIN32
+  // No FIFOs or sockets in folders: devices and a named pipe with its server.
+  const HANDLE pipe = CreateNamedPipeW(L"\\\\.\\pipe\\logquery-write-test", PIPE_ACCESS_INBOUND,
+                                       PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  for (const std::string path : {"NUL", "COM1", "\\\\.\\pipe\\logquery-write-test"}) {
+    EXPECT_EQ(MessageOf(path), "无法写入文件“" + path + "”：不是普通文件");
+  }
+  CloseHandle(pipe);
+#else
   TempDir dir;
   const std::string fifo = dir / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -156,10 +185,15 @@ TEST(FileWriter, RefusesWhatIsNoRegularFileAtOnce) {
   }
   close(fd);
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+#endif
 }
 
 TEST(FileWriter, FullDeviceIsRefused) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no /dev/full on Windows; devices are refused above";
+#else
   EXPECT_EQ(MessageOf("/dev/full"), "无法写入文件“/dev/full”：不是普通文件");
+#endif
 }
 
 TEST(FileWriter, CheckCanCreateLeavesNothing) {
@@ -171,10 +205,17 @@ TEST(FileWriter, CheckCanCreateLeavesNothing) {
 
 TEST(FileWriter, MessageStaysUtf8ForAnyPathBytes) {
   TempDir dir;
-  const std::string path = dir / "\xB1\xC8/x.txt";  // code page 936 bytes, no such folder
+  const std::string sep(1, platform::kPathSeparator);
+  // Code page 936 bytes, no such folder.
+  const std::string path = Utf8Path(dir.Path()) + sep + "\xB1\xC8" + sep + "x.txt";
+#ifdef _WIN32
+  const std::string reason = platform::SystemErrorText(ERROR_PATH_NOT_FOUND);
+#else
+  const std::string reason = "No such file or directory";
+#endif
   EXPECT_EQ(MessageOf(path), "无法创建文件“" + platform::ToUtf8(platform::PathToText(path)) +
-                                 "”：No such file or directory");
-  EXPECT_NE(MessageOf(path).find("\xEF\xBF\xBD\xEF\xBF\xBD/x.txt"), std::string::npos);
+                                 "”：" + reason);
+  EXPECT_NE(MessageOf(path).find("\xEF\xBF\xBD\xEF\xBF\xBD" + sep + "x.txt"), std::string::npos);
 }
 
 }  // namespace
