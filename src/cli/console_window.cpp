@@ -1,9 +1,9 @@
 #include "cli/console_window.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/native_path.h"
+#include "platform/standard_streams.h"
 #include "platform/tick_count.h"
 #include "query/log_data_list.h"
 
@@ -31,8 +31,7 @@ TDate TConsoleWindow::EndDate() { return options_.end; }
 void TConsoleWindow::ShowPrompt(std::u16string_view text) {
   EraseProgress();
   prompted_ = true;
-  const std::string line = platform::ToUtf8(text) + "\n";
-  std::fputs(line.c_str(), stderr);
+  platform::WriteStandardError(platform::ToUtf8(text) + "\n");
 }
 
 void TConsoleWindow::SetStatusText(std::u16string_view text) { statusText_.assign(text); }
@@ -71,14 +70,12 @@ void TConsoleWindow::DrawProgress() {
   line += platform::ToUtf8(u"  文件 ") + std::to_string(position_[files]) + "/" +
           std::to_string(maximum_[files]);
   line += platform::ToUtf8(u"  结果 ") + std::to_string(g_LogDataList.Count());
-  std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
+  platform::WriteStandardError(line);
   progressShown_ = true;
 }
 
 void TConsoleWindow::EraseProgress() {
   if (!progressShown_) return;
-  std::fputs("\r\x1b[K", stderr);
-  std::fflush(stderr);
+  platform::WriteStandardError("\r\x1b[K");
   progressShown_ = false;
 }

@@ -1,6 +1,5 @@
 // logquery-cli: runs a query without a window and prints or exports its rows.
 
-#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "logdata/text_utils.h"
 #include "platform/file_write.h"
 #include "platform/native_path.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "query/export_target.h"
 #include "query/query_run.h"
@@ -20,7 +20,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 void PrintError(const std::string& message) {
-  std::fprintf(stderr, "logquery-cli: %s\n", message.c_str());
+  platform::WriteStandardError("logquery-cli: " + message + "\n");
 }
 
 int Run(const TCliOptions& options) {
@@ -40,7 +40,7 @@ int Run(const TCliOptions& options) {
   ButtonStartClick(window);
   window.EndProgress();
   if (window.Prompted()) return kExitUsage;
-  std::fprintf(stderr, "%s\n", platform::ToUtf8(window.StatusText()).c_str());
+  platform::WriteStandardError(platform::ToUtf8(window.StatusText()) + "\n");
 
   if (options.exportPath) {
     try {
@@ -56,19 +56,18 @@ int Run(const TCliOptions& options) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunCommandLine(int argc, const char* const* argv) {
+  platform::PrepareStandardStreams();
   TCliOptions options;
   try {
     options = ParseCliOptions(argc, argv);
   } catch (const TCliUsageError& error) {
     PrintError(error.what());
-    std::fputs(kCliUsage, stderr);
+    platform::WriteStandardError(kCliUsage);
     return kExitUsage;
   }
   if (options.help) {
-    std::fputs(kCliUsage, stdout);
+    platform::WriteStandardOutput(kCliUsage);
     return 0;
   }
   try {
@@ -78,3 +77,15 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows passes the arguments as UTF-16 (-municode).
+int wmain(int argc, wchar_t** argv) {
+  const platform::WideArguments arguments(argc, argv);
+  return RunCommandLine(arguments.Count(), arguments.Values());
+}
+#else
+int main(int argc, char** argv) { return RunCommandLine(argc, argv); }
+#endif
