@@ -133,6 +133,12 @@ TField ScanField(const char16_t* p, const char16_t* lineEnd) {
   return field;
 }
 
+// StrToIntDef with its plain-digits case inline: the fields' usual form.
+inline std::int32_t TextToInt(std::u16string_view text, std::int32_t def) {
+  const std::int64_t plain = PlainDigitsValue(text.data(), text.size());
+  return plain >= 0 ? static_cast<std::int32_t>(plain) : StrToIntDef(text, def);
+}
+
 #if LQ_SSE2
 // The value of the last `n` (1 to 8) of the eight units at `p`, or -1 when
 // one of them is no decimal digit.
@@ -156,7 +162,7 @@ inline std::int64_t LastDigits(const char16_t* p, std::size_t n) {
 }
 #endif
 
-// StrToIntDef for the field of `n` units at offset `start` of the line at `s`:
+// TextToInt for the field of `n` units at offset `start` of the line at `s`:
 // numbers of up to ten digits are read eight units at a time when the units
 // read lie inside the line.
 std::int32_t FieldNumber(const char16_t* s, std::size_t start, std::size_t n, std::int32_t def) {
@@ -173,11 +179,11 @@ std::int32_t FieldNumber(const char16_t* s, std::size_t start, std::size_t n, st
     return StrToIntDef(std::u16string_view(p, n), def);
   }
 #endif
-  return StrToIntDef(std::u16string_view(p, n), def);
+  return TextToInt(std::u16string_view(p, n), def);
 }
 
 std::int32_t FieldToInt(const TField& field, std::int32_t def) {
-  return StrToIntDef(field.Text(), def);
+  return TextToInt(field.Text(), def);
 }
 
 // The texts were cleared by Reset: appending reuses their capacity.
