@@ -1,10 +1,12 @@
 // Runs logquery-cli as a separate process on a fixture tree.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -16,16 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_error_text.h"
+#include "support/run_program.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using CliResult = ProgramResult;
 
+#ifndef _WIN32
+// A shell word (for script(1), which takes a command line).
 std::string Quote(const std::string& arg) {
   std::string quoted = "'";
   for (char c : arg) {
@@ -37,9 +40,10 @@ std::string Quote(const std::string& arg) {
   }
   return quoted + "'";
 }
+#endif
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FsPath(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -64,22 +68,8 @@ class CliTest : public ::testing::Test {
 
   // Standard output goes to `outPath` instead of a file of the fixture when
   // given; it is then not read back.
-  CliResult Run(const std::vector<std::string>& args, std::string outPath = {}) const {
-    const bool readOut = outPath.empty();
-    std::string command = Quote(LOGQUERY_CLI_PATH);
-    for (const std::string& arg : args) {
-      command += ' ';
-      command += Quote(arg);
-    }
-    if (outPath.empty()) outPath = tmp_ / "stdout";
-    const std::string errPath = tmp_ / "stderr";
-    command += " >" + Quote(outPath) + " 2>" + Quote(errPath) + " </dev/null";
-    CliResult result;
-    const int raw = std::system(command.c_str());
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    if (readOut) result.out = ReadBytes(outPath);
-    result.err = ReadBytes(errPath);
-    return result;
+  CliResult Run(const std::vector<std::string>& args, const std::string& outPath = {}) const {
+    return RunProgram(LOGQUERY_CLI_PATH, args, outPath);
   }
 
   TempDir tmp_;
@@ -102,7 +92,7 @@ TEST_F(CliTest, PrintsRowsAsUtf8Lines) {
 }
 
 TEST_F(CliTest, EndDefaultsToBeginAndBaseMayEndWithSeparator) {
-  const CliResult r = Run({"--begin", "2015-06-02", "--base", base_ + "/"});
+  const CliResult r = Run({"--begin", "2015-06-02", "--base", base_ + kSep});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, std::string(kRowDay2) + "\n");
 }
@@ -168,26 +158,38 @@ TEST_F(CliTest, ExportTargetsThatAreRefused) {
   const std::string log = tmp_ / "base/2015-06-01/Log-1.txt";
   const std::string logBefore = ReadBytes(log);
   tmp_.MakeDir("base/2015-06-03");
-  std::filesystem::create_directory_symlink(tmp_ / "base/2015-06-03", tmp_ / "alias");
-  std::filesystem::create_symlink(log, tmp_ / "link-to-log.txt");
-  std::filesystem::create_hard_link(log, tmp_ / "hard-link.txt");
+  const bool links = MakeSymlink(tmp_ / "base/2015-06-03", tmp_ / "alias", true) &&
+                     MakeSymlink(log, tmp_ / "link-to-log.txt");
+  std::filesystem::create_hard_link(FsPath(log), FsPath(tmp_ / "hard-link.txt"));
   const std::string fifo = tmp_ / "fifo.txt";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(MakeFifo(fifo), kHasFifos);
   const std::string folder = tmp_.MakeDir("a-folder");
-  const struct {
+  struct Case {
     std::string target;
     std::string reason;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {log, "这是日记目录中的日记文件"},
       {tmp_ / "base/2015-06-02/Log-1.TXT", "这是日记目录中的日记文件"},
       {tmp_ / "base/2015-06-03/Log-new.txt", "这是日记目录中的日记文件"},  // a new log file
-      {tmp_ / "alias/Log-2.txt", "这是日记目录中的日记文件"},  // the day folder through a link
-      {tmp_ / "link-to-log.txt", "这是日记目录中的日记文件"},
       {tmp_ / "hard-link.txt", "这是日记目录中的日记文件"},
+#ifdef _WIN32
+      // Names that differ only in case name one file: still the log file.
+      {tmp_ / "base/2015-06-01/LOG-1.txt", "这是日记目录中的日记文件"},
+      {"NUL", "不是普通文件"},
+      {folder, platform::SystemErrorText(ERROR_ACCESS_DENIED)},
+      {tmp_ / "no/such/folder/out.txt", platform::SystemErrorText(ERROR_PATH_NOT_FOUND)},
+#else
       {fifo, "不是普通文件"},
       {folder, "Is a directory"},
       {tmp_ / "no/such/folder/out.txt", "No such file or directory"},
+#endif
   };
+  if (links) {
+    cases.insert(cases.end(),
+                 {{tmp_ / "alias/Log-2.txt", "这是日记目录中的日记文件"},  // the day folder via a link
+                  {tmp_ / "link-to-log.txt", "这是日记目录中的日记文件"}});
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
     const CliResult r = Run({"--base", base_, "--begin", "2015-06-01", "--export", c.target});
@@ -196,18 +198,22 @@ TEST_F(CliTest, ExportTargetsThatAreRefused) {
     EXPECT_EQ(r.err.find("查询已完成"), std::string::npos) << r.err;  // refused before the query
   }
   EXPECT_EQ(ReadBytes(log), logBefore);
-  EXPECT_FALSE(std::filesystem::exists(tmp_ / "base/2015-06-03/Log-new.txt"));
-  EXPECT_TRUE(std::filesystem::is_empty(tmp_ / "base/2015-06-03"));
+  EXPECT_FALSE(std::filesystem::exists(FsPath(tmp_ / "base/2015-06-03/Log-new.txt")));
+  EXPECT_TRUE(std::filesystem::is_empty(FsPath(tmp_ / "base/2015-06-03")));
 
   // Files of the tree that no query reads are ordinary targets.
   for (const char* name : {"base/2015-06-01/notes.txt", "base/Log-1.txt"}) {
     const CliResult r = Run({"--base", base_, "--begin", "2015-06-01", "--export", tmp_ / name});
     EXPECT_EQ(r.status, 0) << r.err;
   }
+  if (!links) GTEST_SKIP() << "no link cases: this system makes no symbolic links for us";
 }
 
 // A non-blocking standard output that fills up is waited for, not given up.
 TEST_F(CliTest, NonBlockingStandardOutput) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no non-blocking pipe ends for a child's standard output";
+#else
   std::string log;
   for (int i = 0; i < 20000; ++i) {
     log += "t\tt\tt\t4\tmap\t1\t2\tname" + std::to_string(i) + "\titem\t5\t0\tx\td\r\n";
@@ -243,6 +249,7 @@ TEST_F(CliTest, NonBlockingStandardOutput) {
   EXPECT_GT(out.size(), std::size_t{1} << 17);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 20000);
   EXPECT_NE(out.find("name19999\titem\t5\tx\td\n"), std::string::npos);
+#endif
 }
 
 // Rows of many output blocks, printed and exported.
@@ -314,9 +321,11 @@ TEST_F(CliTest, BadUsage) {
       {"--base", base_, "--begin", "2015-06-01", "--unknown"},
       {"--base", base_, "--begin", "0000-06-01"},  // the calendar has no year 0
       {"--base", base_, "--begin", "2015-06-01", "--end", "0000-12-31"},
+#ifndef _WIN32  // Windows arguments are UTF-16: bytes that are no UTF-8 cannot be passed
       {"--base", base_, "--begin", "2015-06-01", "--cond1", "1", "\xD5\xC5"},  // not UTF-8
       {"--base", base_, "--begin", "2015-06-01", "--cond2", "2", "a\xFF"},
       {"--base", base_, "--begin", "2015-06-01", "--cond1", "1", "\xED\xA0\x80"},  // a surrogate
+#endif
       {},
   };
   for (const auto& args : cases) {
@@ -329,6 +338,9 @@ TEST_F(CliTest, BadUsage) {
 }
 
 TEST_F(CliTest, ProgressLineOnlyOnATerminal) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no script(1) to give the runner a console under wine";
+#else
   if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
   // script(1) gives the runner a terminal; its standard output stays a file.
   const std::string out = tmp_ / "tty-out";
@@ -345,6 +357,7 @@ TEST_F(CliTest, ProgressLineOnlyOnATerminal) {
 
   const CliResult r = Run({"--base", base_, "--begin", "2015-06-01"});
   EXPECT_EQ(r.err.find('\r'), std::string::npos);
+#endif
 }
 
 TEST_F(CliTest, HelpGoesToStdout) {
