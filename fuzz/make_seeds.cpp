@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gen/line_maker.h"
-#include "gen/rng.h"
+#include "loggen/line_maker.h"
+#include "loggen/rng.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "gen/pools.h"
-#include "gen/tree_writer.h"
+#include "loggen/pools.h"
+#include "loggen/tree_writer.h"
 #include "platform/native_path.h"
 
 namespace {

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "gen/pools.h"
-#include "gen/tree_writer.h"
 #include "logdata/actions.h"
 #include "logdata/conditions.h"
 #include "logdata/line_list.h"
@@ -20,6 +18,8 @@
 #include "logdata/scan/byte_search.h"
 #include "logdata/scan/folded_byte_search.h"
 #include "logdata/text_utils.h"
+#include "loggen/pools.h"
+#include "loggen/tree_writer.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "fake_window.h"
-#include "gen/pools.h"
-#include "gen/tree_writer.h"
 #include "logdata/conditions.h"
 #include "logdata/line_list.h"
 #include "logdata/log_file_reader.h"
 #include "logdata/log_record.h"
 #include "logdata/text_utils.h"
+#include "loggen/pools.h"
+#include "loggen/tree_writer.h"
 #include "platform/case_map.h"
 #include "platform/code_page.h"
 #include "platform/cpu_features.h"

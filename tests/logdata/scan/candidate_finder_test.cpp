@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "gen/line_maker.h"
 #include "logdata/actions.h"
 #include "logdata/conditions.h"
 #include "logdata/log_record.h"
@@ -16,6 +15,7 @@
 #include "logdata/scan/candidate_finder.h"
 #include "logdata/scan/raw_lines.h"
 #include "logdata/text_utils.h"
+#include "loggen/line_maker.h"
 #include "platform/code_page.h"
 #include "platform/utf8.h"
 #include "vector_paths.h"

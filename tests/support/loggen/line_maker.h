@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "gen/rng.h"
+#include "loggen/rng.h"
 
 namespace loggen {
 

@@ -1,4 +1,4 @@
-#include "gen/tree_writer.h"
+#include "loggen/tree_writer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "gen/line_maker.h"
-#include "gen/pools.h"
-#include "gen/rng.h"
+#include "loggen/line_maker.h"
+#include "loggen/pools.h"
+#include "loggen/rng.h"
 
 namespace loggen {
 namespace {
@@ -29,8 +29,7 @@ std::FILE* OpenForWriting(const std::filesystem::path& path) {
 
 class TOutFile {
  public:
-  explicit TOutFile(const std::filesystem::path& path)
-      : path_(path), file_(OpenForWriting(path)) {
+  explicit TOutFile(const std::filesystem::path& path) : path_(path), file_(OpenForWriting(path)) {
     if (!file_) throw std::runtime_error("cannot create " + path.string());
   }
   ~TOutFile() {
@@ -79,8 +78,7 @@ void WriteDecoy(const std::filesystem::path& path, const std::string& date, std:
   out.Close();
 }
 
-void WriteDecoys(const std::filesystem::path& dayDir, const std::string& date,
-                 std::uint64_t seed) {
+void WriteDecoys(const std::filesystem::path& dayDir, const std::string& date, std::uint64_t seed) {
   static constexpr const char* kNames[] = {"log-1.txt",  "LOG-2.txt", "Log-1.txt.bak",
                                            "Log-3.text", "Log-4",     "readme.txt"};
   std::uint64_t key = 0;
@@ -151,8 +149,9 @@ TTreeStats WriteLogFile(const std::filesystem::path& path, const TLogFileSpec& s
       buffer.clear();
     }
     const std::uint64_t at = written + buffer.size();
-    const int second = spec.firstSecond + static_cast<int>(static_cast<std::int64_t>(
-                                              static_cast<double>(at) / budget * window));
+    const int second =
+        spec.firstSecond +
+        static_cast<int>(static_cast<std::int64_t>(static_cast<double>(at) / budget * window));
     if (spec.edgeCases && (line % 97 == 3 || rng.Chance(5))) {
       maker.AppendEdgeCaseLine(buffer, spec.date, second);
     } else {
@@ -202,8 +201,7 @@ TTreeStats WriteTree(const TTreeOptions& options) {
   };
   std::vector<TTask> tasks;
   TTreeStats total;
-  const std::uint64_t dayBytes =
-      static_cast<std::uint64_t>(options.mbPerDay * kBytesPerMb + 0.5);
+  const std::uint64_t dayBytes = static_cast<std::uint64_t>(options.mbPerDay * kBytesPerMb + 0.5);
   const int files = options.filesPerDay;
   for (int d = 0; d < options.days; ++d) {
     const std::chrono::sys_days day = options.begin + std::chrono::days(d);

@@ -1,11 +1,11 @@
-#include "gen/line_maker.h"
+#include "loggen/line_maker.h"
 
 #include <array>
 #include <charconv>
 #include <iterator>
 #include <vector>
 
-#include "gen/pools.h"
+#include "loggen/pools.h"
 
 namespace loggen {
 namespace {

@@ -1,4 +1,4 @@
-#include "gen/pools.h"
+#include "loggen/pools.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "gen/rng.h"
+#include "loggen/rng.h"
 #include "platform/code_page.h"
 
 namespace loggen {
