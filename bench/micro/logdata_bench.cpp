@@ -4,13 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "logdata/actions.h"
+#include "bench_file.h"
 #include "logdata/conditions.h"
 #include "logdata/line_list.h"
 #include "logdata/log_file_reader.h"
@@ -18,58 +15,15 @@
 #include "logdata/scan/byte_search.h"
 #include "logdata/scan/folded_byte_search.h"
 #include "logdata/text_utils.h"
-#include "loggen/pools.h"
-#include "loggen/tree_writer.h"
 
 namespace {
 
-constexpr std::uint64_t kFileBytes = 32ull << 20;
-
-// One generated log file in a temporary folder, removed at exit.
-class TBenchFile {
- public:
-  TBenchFile() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "logquery-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    dir_ = pattern;
-    path_ = (dir_ / "Log-00-00.txt").string();
-    loggen::TLogFileSpec spec;
-    spec.date = "2024-03-01";
-    spec.byteBudget = kFileBytes;
-    spec.seed = 20240301;
-    spec.probeIdLine = 1000;
-    stats_ = loggen::WriteLogFile(path_, spec);
-    LoadLogFile(path_, lines_);
-  }
-  ~TBenchFile() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::string& Path() const { return path_; }
-  const loggen::TTreeStats& Stats() const { return stats_; }
-  const TLineList& Lines() const { return lines_; }
-
- private:
-  std::filesystem::path dir_;
-  std::string path_;
-  loggen::TTreeStats stats_;
-  TLineList lines_;
-};
-
-const TBenchFile& File() {
-  static const TBenchFile file;
-  return file;
-}
-
-void SetCounters(benchmark::State& state, std::uint64_t itemsPerIteration) {
-  const auto iterations = static_cast<std::int64_t>(state.iterations());
-  state.SetItemsProcessed(iterations * static_cast<std::int64_t>(itemsPerIteration));
-  state.SetBytesProcessed(iterations * static_cast<std::int64_t>(File().Stats().bytes));
-}
+using bench::File;
+using bench::QueryOf;
+using bench::SetCounters;
 
 void BM_LoadLogFile(benchmark::State& state) {
-  const TBenchFile& file = File();
+  const bench::TBenchFile& file = File();
   TLineList lines;
   for (auto _ : state) {
     lines.Clear();
@@ -94,48 +48,15 @@ void BM_TrimAndParse(benchmark::State& state) {
 }
 BENCHMARK(BM_TrimAndParse)->Unit(benchmark::kMillisecond);
 
-// The conditions of the four queries of bench/run.
-struct TQuery {
-  const char* label;
-  TCondKind kind1;
-  std::u16string text1;
-  TCondKind kind2;
-  std::u16string text2;
-  std::vector<int> actions;  // empty: all actions
-};
-
-const TQuery& QueryOf(std::int64_t index) {
-  static const std::vector<TQuery> queries = {
-      {"name", ckCharName, std::u16string(loggen::kProbeCharName), ckNone, u"", {}},
-      {"item_id", ckItemId, u"1357924680", ckNone, u"", {}},
-      {"item_map",
-       ckItemName,
-       std::u16string(loggen::kProbeItemName),
-       ckMapName,
-       std::u16string(loggen::kProbeMapName),
-       {8, 9, 10, 30}},
-      {"none", ckNone, u"", ckNone, u"", {}},
-  };
-  return queries[static_cast<std::size_t>(index)];
-}
-
-void CheckActions(const std::vector<int>& codes) {
-  g_CmdList[0].Check = codes.empty();
-  for (int i = 1; i < kCmdCount; ++i) {
-    g_CmdList[i].Check = false;
-    for (int code : codes) g_CmdList[i].Check |= g_CmdList[i].Cmd == code;
-  }
-}
-
 void BM_AcceptLogData(benchmark::State& state) {
-  const TQuery& query = QueryOf(state.range(0));
+  const bench::TQuery& query = QueryOf(state.range(0));
   state.SetLabel(query.label);
   static const std::vector<TLogData> records = [] {
     std::vector<TLogData> out(File().Lines().Count());
     for (std::size_t i = 0; i < out.size(); ++i) ParseLogLine(TrimView(File().Lines()[i]), out[i]);
     return out;
   }();
-  CheckActions(query.actions);
+  bench::CheckActions(query.actions);
   const TSearchCondition cond1 = PrepareCondition(query.kind1, query.text1);
   const TSearchCondition cond2 = PrepareCondition(query.kind2, query.text2);
   std::size_t accepted = 0;
@@ -147,14 +68,14 @@ void BM_AcceptLogData(benchmark::State& state) {
   state.counters["accepted"] = static_cast<double>(accepted);
   SetCounters(state, records.size());
 }
-BENCHMARK(BM_AcceptLogData)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcceptLogData)->DenseRange(0, bench::kQueryCount - 1)->Unit(benchmark::kMillisecond);
 
 // The inner loop of a run over loaded lines: trim, parse, accept.
 void BM_ParseAndAccept(benchmark::State& state) {
-  const TQuery& query = QueryOf(state.range(0));
+  const bench::TQuery& query = QueryOf(state.range(0));
   state.SetLabel(query.label);
   const TLineList& lines = File().Lines();
-  CheckActions(query.actions);
+  bench::CheckActions(query.actions);
   const TSearchCondition cond1 = PrepareCondition(query.kind1, query.text1);
   const TSearchCondition cond2 = PrepareCondition(query.kind2, query.text2);
   TLogData rec;
@@ -170,7 +91,7 @@ void BM_ParseAndAccept(benchmark::State& state) {
   state.counters["accepted"] = static_cast<double>(accepted);
   SetCounters(state, lines.Count());
 }
-BENCHMARK(BM_ParseAndAccept)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndAccept)->DenseRange(0, bench::kQueryCount - 1)->Unit(benchmark::kMillisecond);
 
 // A 1 MB text of one letter against that letter 10000 times and one other:
 // every start matches 10000 units before it fails.
