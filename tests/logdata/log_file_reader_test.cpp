@@ -1,7 +1,6 @@
 #include "logdata/log_file_reader.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "logdata/map_stream.h"
 #include "logdata/text_utils.h"
 #include "logdata_test_support.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 using namespace std::literals;
@@ -101,12 +101,16 @@ TEST_F(LogFileReaderTest, StopFlagSetBeforeTheCallAppendsNothing) {
 
 TEST_F(LogFileReaderTest, MissingDirectoryEmptyAndSpecialFilesGiveNoLines) {
   const std::string fifo = dir_ / "fifo.txt";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(MakeFifo(fifo), kHasFifos);
   const std::string paths[] = {
       dir_ / "missing.txt",
       dir_.MakeDir("folder.txt"),
       dir_.Write("empty.txt", ""),
-      fifo,  // must not block
+      fifo,  // must not block (Windows has none: missing there)
+#ifdef _WIN32
+      "NUL",  // devices
+      "COM1",
+#endif
       "",
   };
   for (const std::string& path : paths) {
@@ -119,9 +123,10 @@ TEST_F(LogFileReaderTest, MissingDirectoryEmptyAndSpecialFilesGiveNoLines) {
 }
 
 TEST_F(LogFileReaderTest, FollowsLinks) {
+  SKIP_WITHOUT_SYMLINKS();
   const std::string target = dir_.Write("target.txt", "A\nB");
   const std::string link = dir_ / "link.txt";
-  std::filesystem::create_symlink(target, link);
+  ASSERT_TRUE(MakeSymlink(target, link));
   TLineList lines;
   LoadLogFile(link, lines);
   EXPECT_EQ(ToVector(lines), (std::vector<std::u16string>{u"A", u"B"}));

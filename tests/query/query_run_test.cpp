@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -558,6 +560,7 @@ TEST_F(QueryRunTest, BaseFolderWhoseNameIsNoUtf8) {
   EXPECT_EQ(platform::TextToPath(g_sBaseDir), platform::NativePath(base + "/"));
 }
 
+#ifndef _WIN32
 // A base of `length` bytes below the temporary folder.
 std::string LongBase(const TempDir& tmp, std::size_t length) {
   std::string base = tmp.Path().string();
@@ -585,10 +588,15 @@ void WriteBelow(const std::string& base, const char* dir, const std::string& nam
   ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   close(fd);
 }
+#endif
 
 // Log files and day folders whose full paths are longer than the system takes
 // for one path (4096 bytes) are read with an absolute base as with a relative one.
 TEST_F(QueryRunTest, FullPathsBeyondTheSystemLimit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Linux's 4096-byte limit; paths beyond MAX_PATH on Windows are read in "
+                  "FileChunks.OpensInAFolderWhosePathIsTooLongToName";
+#else
   const struct {
     std::size_t baseLength;
     std::size_t nameLength;
@@ -610,6 +618,7 @@ TEST_F(QueryRunTest, FullPathsBeyondTheSystemLimit) {
     EXPECT_EQ(Names(), std::vector<std::string>{"deep"});
     ExpectFinishedWith(1);
   }
+#endif
 }
 
 TEST_F(QueryRunTest, ElapsedTimeSurvivesATickWrap) {
