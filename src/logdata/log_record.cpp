@@ -273,10 +273,10 @@ void ParseFieldByField(std::u16string_view line, Record& rec) {
 }
 
 template <typename Record>
-void ParseLineInto(std::u16string_view line, Record& rec) {
+void ParseLineInto(std::u16string_view line, Record& rec, bool stopCuts = true) {
   Reset(rec);
   // Nothing below can set the flag, so one test stands for one per field.
-  if (g_boStopQuery) return;
+  if (stopCuts && g_boStopQuery) return;
   TTabs tabs;
   if (FindTabs(line, tabs)) {
     ParseFields(line, tabs, rec);
@@ -306,3 +306,7 @@ TLogDataView ViewOf(const TLogData& rec) {
 void ParseLogLine(std::u16string_view line, TLogData& rec) { ParseLineInto(line, rec); }
 
 void ParseLogLine(std::u16string_view line, TLogDataView& rec) { ParseLineInto(line, rec); }
+
+void ParseStoredLine(std::u16string_view line, TLogDataView& rec) {
+  ParseLineInto(line, rec, false);
+}

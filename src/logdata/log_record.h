@@ -45,3 +45,6 @@ void ParseLogLine(std::u16string_view line, TLogData& rec);
 // The same parse, with the record's texts left in `line`: they are valid as
 // long as the line is.
 void ParseLogLine(std::u16string_view line, TLogDataView& rec);
+// The same parse whatever g_boStopQuery says: for a stored line read again
+// after its run.
+void ParseStoredLine(std::u16string_view line, TLogDataView& rec);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "logdata/actions.h"
 #include "logdata/scan/raw_lines.h"
 #include "logdata/stop_flag.h"
 #include "logdata/text_utils.h"
@@ -11,11 +12,36 @@ namespace {
 
 constexpr std::size_t kPumpLines = 500;
 
+bool TestsNothing(const TSearchCondition& cond) {
+  return cond.kind <= 0 || cond.text.empty() || CondKindInfo(cond.kind).test == TCondTest::None;
+}
+
+// The walk when every line is a row: nothing to decode, parse or test.
+bool StoreEveryLine(IWindowOps& window, TRawLines& lines, std::size_t& lineIndex) {
+  std::string_view raw;
+  while (!lines.AtEnd()) {
+    if (g_boStopQuery) return false;
+    if (lineIndex % kPumpLines == 0) {
+      window.Pump();
+      if (g_boStopQuery) return false;
+    }
+    ++lineIndex;
+    lines.Next(raw);
+    g_LogDataList.AddLine(raw);
+  }
+  return !lines.EndedAtEmptyLine();
+}
+
 }  // namespace
+
+bool AcceptsEveryRecord(const TSearchCondition& cond1, const TSearchCondition& cond2) {
+  return g_CmdList[0].Check && TestsNothing(cond1) && TestsNothing(cond2);
+}
 
 bool LineLoop(IWindowOps& window, TLineScan& scan, const char* data, std::size_t size,
               std::size_t& lineIndex) {
   TRawLines lines(data, size);
+  if (scan.acceptsEveryLine) return StoreEveryLine(window, lines, lineIndex);
   TCandidateFinder& finder = scan.finder;
   finder.Reset(lines);
   std::string_view raw;
@@ -39,7 +65,7 @@ bool LineLoop(IWindowOps& window, TLineScan& scan, const char* data, std::size_t
     const std::u16string_view line = TrimView(platform::DecodeAnsiInto(raw, scan.text));
     if (!finder.TextMayMatch(line)) continue;
     ParseLogLine(line, scan.work);
-    if (AcceptLogData(scan.work, scan.cond1, scan.cond2)) g_LogDataList.Add(scan.work);
+    if (AcceptLogData(scan.work, scan.cond1, scan.cond2)) g_LogDataList.AddLine(raw);
   }
   return !lines.EndedAtEmptyLine();
 }

@@ -10,14 +10,22 @@
 #include "platform/code_page.h"
 #include "query/window_ops.h"
 
+// Whether AcceptLogData passes every record: all actions checked, and
+// neither condition tests anything.
+bool AcceptsEveryRecord(const TSearchCondition& cond1, const TSearchCondition& cond2);
+
 // What the walk needs for one run.
 struct TLineScan {
   TLineScan(const TSearchCondition& condition1, const TSearchCondition& condition2)
-      : cond1(condition1), cond2(condition2), finder(cond1, cond2) {}
+      : cond1(condition1),
+        cond2(condition2),
+        finder(cond1, cond2),
+        acceptsEveryLine(AcceptsEveryRecord(cond1, cond2)) {}
 
   TSearchCondition cond1;
   TSearchCondition cond2;
   TCandidateFinder finder;
+  bool acceptsEveryLine;  // no line needs decoding or parsing
   platform::TDecodeBuffer text;  // the decoded line being parsed
   TLogDataView work;             // the parsed line; its texts are in `text`
 };

@@ -1,175 +1,241 @@
 #include "query/log_data_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <limits>
-#include <stdexcept>
-#include <string>
 
+#include "logdata/scan/raw_fields.h"
+#include "logdata/text_utils.h"
 #include "platform/compiler.h"
+#include "platform/cpu_features.h"
 
 TLogDataList g_LogDataList;
 
 namespace {
-constexpr std::size_t kBlockUnits = std::size_t{1} << 20;  // 2 MB of text per block
+
+constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+static_assert(kBlockBytes <= (std::size_t{1} << 30));
+
+constexpr int kTextCount = 6;
+
+// How a record added as a record is kept: this header, then its texts.
+struct TRecordHeader {
+  std::int32_t nAct;
+  std::int32_t nX;
+  std::int32_t nY;
+  std::int32_t nCount;
+  std::uint64_t boPalyObject;
+  std::uint64_t lengths[kTextCount];
+};
+
+std::u16string_view TLogDataView::*const kTexts[kTextCount] = {
+    &TLogDataView::sMapName, &TLogDataView::sObjectName,    &TLogDataView::sItemName,
+    &TLogDataView::s11,      &TLogDataView::sActObjectName, &TLogDataView::sDate};
+
+// Bit k set when bytes[k] is a TAB, for the 32 bytes at `p`.
+LQ_ALWAYS_INLINE std::uint32_t TabMask32(const char* p) {
+#if LQ_SSE2
+  const __m128i tab = _mm_set1_epi8('\t');
+  const auto low = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), tab)));
+  const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(
+      _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), tab)));
+  return low | high << 16;
+#else
+  std::uint32_t mask = 0;
+  for (int k = 0; k < 32; ++k) mask |= std::uint32_t{p[k] == '\t'} << k;
+  return mask;
+#endif
 }
 
-char16_t* TLogDataList::TextSpace(std::size_t units) {
-  if (units > freeUnits_ || blocks_.empty()) {
-    const std::size_t size = std::max(units, kBlockUnits);
-    blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
-    free_ = blocks_.back().get();
-    freeUnits_ = size;
+// Where field 3 starts, or npos when the line has fewer than three TABs.
+std::size_t Field3Start(std::string_view line) {
+  if (line.size() >= 32) {
+    std::uint32_t tabs = TabMask32(line.data());
+    tabs &= tabs - 1;
+    tabs &= tabs - 1;
+    if (tabs != 0) return static_cast<std::size_t>(std::countr_zero(tabs)) + 1;
   }
-  char16_t* space = free_;
-  free_ += units;
-  freeUnits_ -= units;
-  return space;
-}
-
-namespace {
-
-// Copies `n` code units; the record's texts are mostly a few units long, so
-// copies of up to 64 bytes are done inline with fixed-size moves that overlap.
-template <std::size_t chunk>
-LQ_ALWAYS_INLINE void CopyOverlapping(char* dst, const char* src, std::size_t bytes) {
-  char head[chunk], tail[chunk];
-  std::memcpy(head, src, chunk);
-  std::memcpy(tail, src + bytes - chunk, chunk);
-  std::memcpy(dst, head, chunk);
-  std::memcpy(dst + bytes - chunk, tail, chunk);
-}
-
-LQ_ALWAYS_INLINE void CopyUnits(char16_t* dstUnits, const char16_t* srcUnits, std::size_t n) {
-  char* const dst = reinterpret_cast<char*>(dstUnits);
-  const char* const src = reinterpret_cast<const char*>(srcUnits);
-  const std::size_t bytes = n * sizeof(char16_t);
-  if (bytes > 64) {
-    std::memcpy(dst, src, bytes);
-  } else if (bytes > 32) {
-    CopyOverlapping<32>(dst, src, bytes);
-  } else if (bytes > 16) {
-    CopyOverlapping<16>(dst, src, bytes);
-  } else if (bytes >= 8) {
-    CopyOverlapping<8>(dst, src, bytes);
-  } else if (bytes >= 4) {
-    CopyOverlapping<4>(dst, src, bytes);
-  } else if (bytes == 2) {
-    *dstUnits = *srcUnits;
+  std::size_t start = 0;
+  for (int field = 0; field < 3; ++field) {
+    const std::size_t tab = line.find('\t', start);
+    if (tab == std::string_view::npos) return tab;
+    start = tab + 1;
   }
+  return start;
+}
+
+// The bytes kept of an accepted line: trimmed, from field 3 on. The bytes
+// split into the decoded line's fields (see raw_fields.h), so the prefix
+// standing for fields 0 to 2 gives the same parse. A line with fewer fields
+// keeps nothing: the prefix alone parses to the empty record it gives.
+std::string_view StoredForm(std::string_view line) {
+  line = TrimBytes(line);
+  const std::size_t start = Field3Start(line);
+  return start == std::string_view::npos ? std::string_view() : line.substr(start);
+}
+
+// The bytes after the last TAB: the last field, the date on most lines.
+std::string_view LastField(std::string_view bytes) {
+  std::size_t tab = std::string_view::npos;
+  if (bytes.size() >= 32) {
+    const std::uint32_t tabs = TabMask32(bytes.data() + bytes.size() - 32);
+    if (tabs != 0) tab = bytes.size() - 32 + 31 - static_cast<std::size_t>(std::countl_zero(tabs));
+  }
+  if (tab == std::string_view::npos) tab = bytes.rfind('\t');
+  return tab == std::string_view::npos ? std::string_view() : bytes.substr(tab + 1);
 }
 
 }  // namespace
 
+TLogDataList::TLogDataList() = default;
+TLogDataList::~TLogDataList() = default;
+
+char* TLogDataList::Append(std::size_t bytes, std::uint32_t flags) {
+  if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < bytes) {
+    TBlock& block = blocks_.emplace_back();
+    block.capacity = std::max(bytes, kBlockBytes);
+    block.bytes = std::make_unique_for_overwrite<char[]>(block.capacity);
+    block.firstRow = count_;
+  }
+  if ((count_ & (kIndexSize - 1)) == 0) {
+    index_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kIndexSize));
+  }
+  TBlock& block = blocks_.back();
+  // Below kBlockBytes: a longer row has a block of its own, at offset 0.
+  const auto offset = static_cast<std::uint32_t>(block.used);
+  index_[count_ >> kIndexShift][count_ & (kIndexSize - 1)] = offset | flags;
+  char* const space = block.bytes.get() + block.used;
+  block.used += bytes;
+  ++count_;
+  return space;
+}
+
+void TLogDataList::AddLine(std::string_view line) {
+  const std::string_view stored = StoredForm(line);
+  const std::string_view tail = LastField(stored);
+  const std::size_t head = stored.size() - tail.size();
+  // The row must go to the block of the row that holds the tail, which may
+  // then be freed only after it; and no walk back to that row may cross an
+  // index array.
+  if (!tail.empty() && tail == lastTail_ && count_ % kTailRun != 0 &&
+      blocks_.back().capacity - blocks_.back().used >= head) {
+    std::memcpy(Append(head, kSharedTail), stored.data(), head);
+    return;
+  }
+  char* const space = Append(stored.size(), 0);
+  std::memcpy(space, stored.data(), stored.size());
+  lastTail_ = std::string_view(space + stored.size() - tail.size(), tail.size());
+}
+
 void TLogDataList::Add(const TLogData& rec) { Add(ViewOf(rec)); }
 
 void TLogDataList::Add(const TLogDataView& rec) {
-  // Pointers to the views rather than copies: the record was just written
-  // field by field, and wider loads of it would wait for those stores.
-  const std::u16string_view* const texts[kTextCount] = {
-      &rec.sMapName, &rec.sObjectName, &rec.sItemName, &rec.s11, &rec.sActObjectName, &rec.sDate};
-  std::size_t units = 0;
-  bool longTexts = false;
-  for (const std::u16string_view* text : texts) {
-    longTexts |= text->size() > std::numeric_limits<std::uint16_t>::max();
-    units += text->size();
+  TRecordHeader header{rec.nAct, rec.nX, rec.nY, rec.nCount, rec.boPalyObject, {}};
+  std::size_t bytes = sizeof header;
+  for (int f = 0; f < kTextCount; ++f) {
+    header.lengths[f] = (rec.*kTexts[f]).size();
+    bytes += (rec.*kTexts[f]).size() * sizeof(char16_t);
   }
-  if (longTexts) {
-    for (const std::u16string_view* text : texts) {
-      if (text->size() > std::numeric_limits<std::uint32_t>::max()) {
-        throw std::length_error("log record text too long");
-      }
-    }
+  char* space = Append(bytes, kRecordRow);
+  std::memcpy(space, &header, sizeof header);
+  space += sizeof header;
+  for (int f = 0; f < kTextCount; ++f) {
+    const std::u16string_view text = rec.*kTexts[f];
+    std::memcpy(space, text.data(), text.size() * sizeof(char16_t));
+    space += text.size() * sizeof(char16_t);
   }
-  if ((count_ & (kSlotSize - 1)) == 0 && (count_ >> kSlotShift) == slots_.size()) {
-    slots_.push_back(std::make_unique_for_overwrite<TStoredRecord[]>(kSlotSize));
-  }
-  // The date is shared with the record before when it is equal and the other
-  // texts still fit into the block that holds it.
-  const std::u16string_view& date = rec.sDate;
-  const std::size_t otherUnits = units - date.size();
-  const bool shareDate = lastDate_ != nullptr && !date.empty() && otherUnits <= freeUnits_ &&
-                         free_ - lastDate_ <= std::numeric_limits<std::int32_t>::max() &&
-                         lastDateUnits_ == date.size() &&
-                         std::memcmp(lastDate_, date.data(), date.size() * sizeof(char16_t)) == 0;
-  char16_t* space = TextSpace(shareDate ? otherUnits : units);
-
-  if (longTexts) {
-    TLongLengths& entry = longLengths_.emplace_back();
-    entry.index = count_;
-    for (int f = 0; f < kTextCount; ++f) {
-      entry.lengths[f] = static_cast<std::uint32_t>(texts[f]->size());
-    }
-  }
-
-  TStoredRecord& stored = slots_[count_ >> kSlotShift][count_ & (kSlotSize - 1)];
-  const char16_t* const start = space;
-  stored.nAct = rec.nAct;
-  stored.nX = rec.nX;
-  stored.nY = rec.nY;
-  stored.nCount = rec.nCount;
-  std::memcpy(stored.texts, &start, sizeof start);
-  stored.blockAndFlags = static_cast<std::uint32_t>(blocks_.size() - 1) << kFlagBits |
-                         (rec.boPalyObject ? kPalyObject : 0) | (shareDate ? kSharedDate : 0) |
-                         (longTexts ? kLongTexts : 0);
-  // One copy per text, each at its own place in the code: the lengths of a
-  // text are alike from record to record, so each copy's branches predict well.
-  auto copy = [&](int f) {
-    const std::size_t n = texts[f]->size();
-    CopyUnits(space, texts[f]->data(), n);
-    space += n;
-    stored.lengths[f] = static_cast<std::uint16_t>(n);
-  };
-  copy(0);
-  copy(1);
-  copy(2);
-  copy(3);
-  copy(4);
-  static_assert(kTextCount == 6);
-  if (shareDate) {
-    stored.dateOffset = static_cast<std::int32_t>(lastDate_ - start);
-    stored.lengths[5] = static_cast<std::uint16_t>(date.size());
-  } else {
-    stored.dateOffset = 0;
-    lastDate_ = space;
-    lastDateUnits_ = date.size();
-    copy(5);
-  }
-  ++count_;
+  lastTail_ = {};
 }
 
-const std::uint32_t* TLogDataList::LongLengths(std::size_t i) const {
-  const auto entry =
-      std::lower_bound(longLengths_.begin(), longLengths_.end(), i,
-                       [](const TLongLengths& e, std::size_t index) { return e.index < index; });
-  return entry->lengths;
+std::size_t TLogDataList::BlockOf(std::size_t i) const {
+  const auto after =
+      std::upper_bound(blocks_.begin(), blocks_.end(), i,
+                       [](std::size_t row, const TBlock& b) { return row < b.firstRow; });
+  return static_cast<std::size_t>(after - blocks_.begin()) - 1;
+}
+
+std::string_view TLogDataList::RowBytes(std::size_t i) const {
+  const std::size_t b = BlockOf(i);
+  const TBlock& block = blocks_[b];
+  const std::size_t start = Entry(i) & kOffsetMask;
+  const bool nextInBlock =
+      i + 1 < count_ && (b + 1 == blocks_.size() || blocks_[b + 1].firstRow > i + 1);
+  const std::size_t end = nextInBlock ? Entry(i + 1) & kOffsetMask : block.used;
+  return std::string_view(block.bytes.get() + start, end - start);
+}
+
+std::string_view TLogDataList::TailOf(std::size_t i) const {
+  while (Entry(i) & kSharedTail) --i;  // stops within kTailRun rows
+  return LastField(RowBytes(i));
+}
+
+bool TLogDataList::StoredLine(std::size_t i, TStoredLine& line) const {
+  const std::uint32_t entry = Entry(i);
+  if (entry & kRecordRow) return false;
+  line.head = RowBytes(i);
+  line.tail = entry & kSharedTail ? TailOf(i - 1) : std::string_view();
+  return true;
+}
+
+TLogDataView TLogDataList::View(std::size_t i) const {
+  if (!viewReader_) viewReader_ = std::make_unique<TRowReader>();
+  return viewReader_->Read(*this, i);
+}
+
+const TLogDataView& TRowReader::Read(const TLogDataList& list, std::size_t i) {
+  if (list_ == &list && generation_ == list.Generation() && index_ == i) return rec_;
+  list_ = &list;
+  generation_ = list.Generation();
+  index_ = i;
+  TStoredLine line;
+  if (list.StoredLine(i, line)) {
+    bytes_.assign(kStoredLinePrefix);
+    bytes_.append(line.head);
+    bytes_.append(line.tail);
+    ParseStoredLine(TrimView(platform::DecodeAnsiInto(bytes_, text_)), rec_);
+    return rec_;
+  }
+  const std::string_view bytes = list.RowBytes(i);
+  TRecordHeader header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  // Copied out of the block: the texts there need not be aligned.
+  const std::size_t units = (bytes.size() - sizeof header) / sizeof(char16_t);
+  recordTexts_.resize(units);
+  std::memcpy(recordTexts_.data(), bytes.data() + sizeof header, units * sizeof(char16_t));
+  rec_ = TLogDataView{};
+  rec_.nAct = header.nAct;
+  rec_.nX = header.nX;
+  rec_.nY = header.nY;
+  rec_.nCount = header.nCount;
+  rec_.boPalyObject = header.boPalyObject != 0;
+  const char16_t* text = recordTexts_.data();
+  for (int f = 0; f < kTextCount; ++f) {
+    rec_.*kTexts[f] = std::u16string_view(text, header.lengths[f]);
+    text += header.lengths[f];
+  }
+  return rec_;
 }
 
 void TLogDataList::Dispose(std::size_t i) {
-  // Records fill the blocks in order: a block and a slot array are freed
-  // with the last record they hold.
-  const std::uint32_t block = At(i).blockAndFlags >> kFlagBits;
-  const bool lastInBlock = i + 1 == count_ || At(i + 1).blockAndFlags >> kFlagBits != block;
-  const bool lastInSlot = i + 1 == count_ || ((i + 1) & (kSlotSize - 1)) == 0;
+  // Rows fill the blocks in order: a block and an index array are freed with
+  // the last row they hold.
+  const std::size_t b = BlockOf(i);
+  const bool lastInBlock =
+      i + 1 == count_ || (b + 1 < blocks_.size() && blocks_[b + 1].firstRow == i + 1);
+  const bool lastInIndex = i + 1 == count_ || ((i + 1) & (kIndexSize - 1)) == 0;
   if (lastInBlock) {
-    if (block + 1 == blocks_.size()) {
-      free_ = nullptr;
-      freeUnits_ = 0;
-      lastDate_ = nullptr;
-    }
-    blocks_[block].reset();
+    if (b + 1 == blocks_.size()) lastTail_ = {};
+    blocks_[b].bytes.reset();
+    blocks_[b].capacity = blocks_[b].used;  // nothing more goes there
   }
-  if (lastInSlot) slots_[i >> kSlotShift].reset();
+  if (lastInIndex) index_[i >> kIndexShift].reset();
 }
 
 void TLogDataList::Clear() {
-  slots_.clear();
+  index_.clear();
   blocks_.clear();
-  free_ = nullptr;
-  freeUnits_ = 0;
   count_ = 0;
-  longLengths_.clear();
-  lastDate_ = nullptr;
-  lastDateUnits_ = 0;
+  lastTail_ = {};
   ++generation_;
 }

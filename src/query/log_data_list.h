@@ -1,29 +1,72 @@
 #pragma once
-// The results of the last query: an ordered list of records that owns them.
+// The results of the last query: an ordered list of rows that owns them.
 //
-// Records are stored compactly: their numbers in fixed-size slots, their six
-// texts one after the other in large text blocks, so a result of millions of
-// rows costs little more than its text and is freed in a few steps. A date
-// equal to the one of the record before is not stored again: log lines come
-// in time order, and many share their second.
+// A row found by a query is kept as the bytes of its log line, undecoded:
+// fields 0 to 2, which nothing reads, and the blanks at both ends are left
+// out, and a last field equal to the one of the row before (log lines come in
+// time order, and many share their second) is not stored again. The row's
+// record is parsed from those bytes when it is read; the parse gives what it
+// gave the run, since it sees the same units. Records added as records are
+// kept with their texts in UTF-16. Rows fill large blocks in order, with four
+// bytes of index each, so millions of rows are freed in a few steps.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "logdata/log_record.h"
+#include "platform/code_page.h"
+
+class TLogDataList;
+
+// The row line's bytes as the list keeps them: parsing kStoredLinePrefix
+// followed by `head` and `tail` (code page 936) gives the row's record.
+struct TStoredLine {
+  std::string_view head;
+  std::string_view tail;  // the last field, when it is shared with the row before
+};
+// Stands in for fields 0 to 2.
+inline constexpr std::string_view kStoredLinePrefix = "0\t0\t0\t";
+
+// Reads rows of a list; a record read stays valid until the next Read with
+// the same reader.
+class TRowReader {
+ public:
+  const TLogDataView& Read(const TLogDataList& list, std::size_t i);
+
+ private:
+  std::string bytes_;             // a stored line with its prefix
+  platform::TDecodeBuffer text_;  // its units
+  std::u16string recordTexts_;    // the texts of a record added as one
+  TLogDataView rec_;
+  const TLogDataList* list_ = nullptr;
+  std::uint64_t generation_ = 0;
+  std::size_t index_ = 0;
+};
 
 class TLogDataList {
  public:
+  TLogDataList();
+  ~TLogDataList();
+  TLogDataList(const TLogDataList&) = delete;
+  TLogDataList& operator=(const TLogDataList&) = delete;
+
   std::size_t Count() const { return count_; }
+  // Appends the row of a log line accepted by a query (its bytes without the
+  // line break, as read).
+  void AddLine(std::string_view line);
   // Appends a copy of `rec`.
   void Add(const TLogData& rec);
   void Add(const TLogDataView& rec);
-  // Record i, valid until the list is disposed of or cleared.
+  // Record i, valid until the next View, a change of the list or its
+  // disposal. Readers of many rows may keep their own TRowReader.
   TLogDataView View(std::size_t i) const;
-  // Frees record i's memory; the list must be emptied with Clear afterwards.
+  // Row i's line bytes; false for a row added as a record.
+  bool StoredLine(std::size_t i, TStoredLine& line) const;
+  // Frees row i's memory; the list must be emptied with Clear afterwards.
   void Dispose(std::size_t i);
   void Clear();
   // Counts the clears: rows read across a pump belong to the result only
@@ -31,81 +74,38 @@ class TLogDataList {
   std::uint64_t Generation() const { return generation_; }
 
  private:
-  static constexpr int kTextCount = 6;
-  // Four-byte aligned, so that a slot takes 44 bytes.
-  struct TStoredRecord {
-    std::int32_t nAct;
-    std::int32_t nX;
-    std::int32_t nY;
-    std::int32_t nCount;
-    // sMapName, sObjectName, sItemName, s11, sActObjectName, sDate, as a
-    // pointer stored unaligned.
-    unsigned char texts[sizeof(const char16_t*)];
-    // The text lengths; with kLongTexts they are in longLengths_ instead.
-    std::uint16_t lengths[kTextCount];
-    // With kSharedDate, sDate is the earlier copy this many units from texts
-    // (in the same block); otherwise it follows the other texts.
-    std::int32_t dateOffset;
-    std::uint32_t blockAndFlags;  // index of the text block << kFlagBits | the flags below
-  };
-  static_assert(sizeof(TStoredRecord) == 44);
-  static constexpr std::uint32_t kPalyObject = 1;
-  static constexpr std::uint32_t kSharedDate = 2;
-  static constexpr std::uint32_t kLongTexts = 4;
-  static constexpr int kFlagBits = 3;
-  static constexpr std::size_t kSlotShift = 12;  // 4096 records per slot array
-  static constexpr std::size_t kSlotSize = std::size_t{1} << kSlotShift;
-  // The lengths of a record with a text longer than a slot can hold.
-  struct TLongLengths {
-    std::size_t index;
-    std::uint32_t lengths[kTextCount];
+  friend class TRowReader;
+  // Index entry: the offset of the row's bytes in its block and two flags.
+  static constexpr std::uint32_t kRecordRow = std::uint32_t{1} << 31;
+  static constexpr std::uint32_t kSharedTail = std::uint32_t{1} << 30;
+  static constexpr std::uint32_t kOffsetMask = kSharedTail - 1;
+  static constexpr std::size_t kIndexShift = 12;  // 4096 entries per index array
+  static constexpr std::size_t kIndexSize = std::size_t{1} << kIndexShift;
+  // A row whose last field is shared finds it at most this many rows back.
+  static constexpr std::size_t kTailRun = 64;
+  static_assert(kIndexSize % kTailRun == 0);
+
+  struct TBlock {
+    std::unique_ptr<char[]> bytes;
+    std::size_t used = 0;
+    std::size_t capacity = 0;
+    std::size_t firstRow = 0;
   };
 
-  const TStoredRecord& At(std::size_t i) const {
-    return slots_[i >> kSlotShift][i & (kSlotSize - 1)];
+  std::uint32_t Entry(std::size_t i) const {
+    return index_[i >> kIndexShift][i & (kIndexSize - 1)];
   }
-  char16_t* TextSpace(std::size_t units);
-  const std::uint32_t* LongLengths(std::size_t i) const;
+  std::size_t BlockOf(std::size_t i) const;
+  std::string_view RowBytes(std::size_t i) const;
+  std::string_view TailOf(std::size_t i) const;
+  char* Append(std::size_t bytes, std::uint32_t flags);
 
-  std::vector<std::unique_ptr<TStoredRecord[]>> slots_;
-  std::vector<std::unique_ptr<char16_t[]>> blocks_;
-  char16_t* free_ = nullptr;  // unused tail of the last text block
-  std::size_t freeUnits_ = 0;
+  std::vector<std::unique_ptr<std::uint32_t[]>> index_;
+  std::vector<TBlock> blocks_;
   std::size_t count_ = 0;
-  std::vector<TLongLengths> longLengths_;  // in index order
-  // The date of the last record added, in the last text block.
-  const char16_t* lastDate_ = nullptr;
-  std::size_t lastDateUnits_ = 0;
+  std::string_view lastTail_;  // of the last row, when it is a line
   std::uint64_t generation_ = 0;
+  mutable std::unique_ptr<TRowReader> viewReader_;
 };
-
-inline TLogDataView TLogDataList::View(std::size_t i) const {
-  const TStoredRecord& r = At(i);
-  TLogDataView view;
-  const char16_t* texts;
-  std::memcpy(&texts, r.texts, sizeof texts);
-  std::uint32_t lengths[kTextCount];
-  if (r.blockAndFlags & kLongTexts) {
-    std::memcpy(lengths, LongLengths(i), sizeof lengths);
-  } else {
-    for (int f = 0; f < kTextCount; ++f) lengths[f] = r.lengths[f];
-  }
-  const char16_t* text = texts;
-  std::u16string_view* const fields[kTextCount] = {&view.sMapName,       &view.sObjectName,
-                                                   &view.sItemName,      &view.s11,
-                                                   &view.sActObjectName, &view.sDate};
-  for (int f = 0; f < kTextCount - 1; ++f) {
-    *fields[f] = std::u16string_view(text, lengths[f]);
-    text += lengths[f];
-  }
-  if (r.blockAndFlags & kSharedDate) text = texts + r.dateOffset;
-  view.sDate = std::u16string_view(text, lengths[kTextCount - 1]);
-  view.nAct = r.nAct;
-  view.nX = r.nX;
-  view.nY = r.nY;
-  view.nCount = r.nCount;
-  view.boPalyObject = (r.blockAndFlags & kPalyObject) != 0;
-  return view;
-}
 
 extern TLogDataList g_LogDataList;

@@ -3,7 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "logdata/scan/raw_lines.h"
+#include "logdata/stop_flag.h"
+#include "logdata/text_utils.h"
+#include "loggen/line_maker.h"
+#include "platform/code_page.h"
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -130,6 +139,136 @@ TEST(LogDataList, TextsOfEveryLengthAroundTheSixteenBitEdge) {
   list.Clear();
   list.Add(Numbered(1));
   ExpectSame(list.View(0), Numbered(1));
+}
+
+}  // namespace
+
+namespace {
+
+// What the run parses from the raw line: the record the row must give.
+TLogData ParsedLine(std::string_view raw) {
+  TLogData rec;
+  ParseLogLine(TrimView(platform::FromAnsi(raw)), rec);
+  return rec;
+}
+
+std::vector<std::string> RawLinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  TRawLines raw(bytes.data(), bytes.size());
+  std::string_view line;
+  while (raw.Next(line)) lines.emplace_back(line);
+  return lines;
+}
+
+// Lines whose bytes test the stored form: blanks and TABs at both ends, fewer
+// than four fields, empty fields, NUL bytes in fields 0 to 2 and later, lead
+// bytes before a TAB, a blank or the line's end, fields after field 12.
+const std::vector<std::string>& HandMadeLines() {
+  static const std::vector<std::string> lines = {
+      "",
+      " \t ",
+      "a",
+      "a\tb",
+      "a\tb\tc",
+      "a\tb\tc\t",
+      "a\tb\tc\t \t ",
+      "\t\ta\tb\tc\t5\tmap",
+      "  a\tb\tc\t5\tmap\t1\t2\tname\titem\t9\t1\tother\t2024-03-01 00:00:00  ",
+      "a\tb\tc\t\t5\tmap",
+      "a\t\0b\tc\t5\tm\0ap\t1\t2"s,
+      "a\tb\tc\t5\tmap\x81\t1\t2\tname\x81 \t\x81",
+      "a\tb\tc\t5\tmap\t1\t2\tname\titem\t9\t1\tother\t2024-03-01 00:00:00\textra\tfields",
+      "a\tb\tc\t5\tmap\t1\t2\tname\titem\t9\t1\tother\tdate \t\t ",
+      "a\tb\tc\t-5\tmap\t1",
+      "a\tb\tc\t0x1F\tmap\t$7\t 8\tname\titem\t+9",
+      "a\tb\tc\t5\t\xB1\xC8\xC6\xE6\t1\t2\t\xD5\xC5\xC8\xFD\titem\t9\t1\tother\t\x80\xFF",
+      "a\tb\tc\t5\tmap\t1\t2\tname\titem\t9\t1\tother\t",
+  };
+  return lines;
+}
+
+void ExpectRowsParseAsLines(const TLogDataList& list, const std::vector<std::string>& lines) {
+  ASSERT_EQ(list.Count(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "row " << i);
+    ExpectSame(list.View(i), ParsedLine(lines[i]));
+  }
+}
+
+TEST(LogDataList, StoredLinesGiveTheParseOfTheirLines) {
+  std::vector<std::string> lines = HandMadeLines();
+  loggen::TLineMaker maker(7);
+  std::string bytes;
+  for (int i = 0; i < 30'000; ++i) {
+    // Many lines a second, as in the logs: runs of equal dates.
+    if (i % 5 == 0) {
+      maker.AppendEdgeCaseLine(bytes, "2024-03-01", i / 9);
+    } else {
+      maker.AppendLine(bytes, "2024-03-01", i / 9);
+    }
+  }
+  for (std::string& line : RawLinesOf(bytes)) lines.push_back(std::move(line));
+  // Twice over: the hand-made lines also follow lines that share their date.
+  lines.insert(lines.end(), HandMadeLines().begin(), HandMadeLines().end());
+  TLogDataList list;
+  for (const std::string& line : lines) list.AddLine(line);
+  ExpectRowsParseAsLines(list, lines);
+}
+
+// A run stopped by the user leaves the stop flag set; its rows still read back.
+TEST(LogDataList, StoredLinesReadBackAfterAStop) {
+  const std::string line = "a\tb\tc\t5\tmap\t1\t2\tname\titem\t9\t1\tother\t2024-03-01 00:00:00";
+  TLogDataList list;
+  list.AddLine(line);
+  g_boStopQuery = true;
+  const TLogDataView rec = list.View(0);
+  g_boStopQuery = false;
+  ExpectSame(rec, ParsedLine(line));
+  EXPECT_EQ(rec.nAct, 5);
+}
+
+// Rows of equal dates across blocks and index arrays, with lines longer than
+// a block among them, read back while the rows before them are disposed of
+// (the sanitizer build sees a date read from a freed block).
+TEST(LogDataList, SharedDatesAcrossBlocksWhileDisposing) {
+  std::vector<std::string> lines;
+  const std::string date = "\t2024-03-01 00:00:00";
+  for (int i = 0; i < 200'000; ++i) {
+    std::string line = "GS\t" + std::to_string(i) + "\tz\t4\tmap\t1\t2\tname\t";
+    line += i % 50'000 == 49'999 ? std::string(5'000'000, 'x') : "item" + std::to_string(i % 7);
+    line += "\t9\t0\t0";
+    line += i % 1000 < 990 ? date : "\t2024-03-01 00:00:0" + std::to_string(i % 10);
+    lines.push_back(std::move(line));
+  }
+  TLogDataList list;
+  for (const std::string& line : lines) list.AddLine(line);
+  ExpectRowsParseAsLines(list, lines);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    list.Dispose(i);
+    if (i % 4099 == 4098) {
+      for (std::size_t k = i + 1; k < lines.size(); k += 331) {
+        ExpectSame(list.View(k), ParsedLine(lines[k]));
+      }
+    }
+  }
+  list.Clear();
+}
+
+// Lines and records in one list, each read back as it was added.
+TEST(LogDataList, LinesAndRecordsTogether) {
+  const std::string line = "a\tb\tc\t5\tmap\t1\t2\tname\titem\t9\t1\tother\t2024-03-01 00:00:00";
+  TLogDataList list;
+  list.AddLine(line);
+  list.Add(Numbered(3));
+  list.AddLine(line);
+  list.Add(Numbered(4));
+  ExpectSame(list.View(0), ParsedLine(line));
+  ExpectSame(list.View(1), Numbered(3));
+  ExpectSame(list.View(2), ParsedLine(line));
+  ExpectSame(list.View(3), Numbered(4));
+  TStoredLine stored;
+  EXPECT_TRUE(list.StoredLine(2, stored));
+  EXPECT_FALSE(list.StoredLine(3, stored));
 }
 
 }  // namespace
