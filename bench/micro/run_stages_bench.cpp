@@ -17,32 +17,13 @@
 #include "query/line_loop.h"
 #include "query/log_data_list.h"
 #include "query/query_run.h"
+#include "support/null_window.h"
 
 namespace {
 
 using bench::File;
 using bench::QueryOf;
 using bench::SetCounters;
-
-// Window operations that do nothing: the run's pumps cost no more than a call.
-class TQuietWindow : public IWindowOps {
- public:
-  std::u16string BaseDirText() override { return {}; }
-  TCondKind ConditionKind(int) override { return ckNone; }
-  std::u16string ConditionText(int) override { return {}; }
-  bool ActionChecked(int) override { return true; }
-  TDate BeginDate() override { return {}; }
-  TDate EndDate() override { return {}; }
-  void ShowPrompt(std::u16string_view) override {}
-  void SetFocus(TFocusTarget) override {}
-  void SetStartCaption(std::u16string_view) override {}
-  void SetStatusText(std::u16string_view) override {}
-  void SetResultCount(std::size_t) override {}
-  void ShowProgressPanel(bool) override {}
-  void SetProgressPosition(TProgressBar, int) override {}
-  void SetProgressMax(TProgressBar, int) override {}
-  void Pump() override {}
-};
 
 struct TPreparedQuery {
   explicit TPreparedQuery(std::int64_t index)
@@ -151,7 +132,7 @@ BENCHMARK(BM_Store)->Unit(benchmark::kMillisecond);
 void BM_LineLoop(benchmark::State& state) {
   const TPreparedQuery prepared(state.range(0));
   state.SetLabel(prepared.query.label);
-  TQuietWindow window;
+  TNullWindow window;
   TLineScan scan(prepared.cond1, prepared.cond2);
   const std::string_view bytes = File().Bytes();
   std::size_t rows = 0;
