@@ -53,7 +53,10 @@ inline TLogData ReferenceParse(std::u16string_view line) {
           rec.boPalyObject = text == u"1";
           break;
         case 11: rec.sActObjectName = value; break;
-        default: last = true; rec.sDate = value; break;
+        default:
+          last = true;
+          rec.sDate = value;
+          break;
       }
       if (fieldNo == 3 && rec.nAct < 0) {
         rec.nAct = -1;
