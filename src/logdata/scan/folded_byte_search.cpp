@@ -60,7 +60,12 @@ const char* TFoldedByteSearcher::Find(const char* from, const char* end) const {
   // bit search takes over.
   std::size_t budget = CheckBudget(static_cast<std::size_t>(end - from));
   const char* p = from;
-  if (length >= 2) {
+  if (length == 1) {
+    for (; p + bytemask::kBlock <= end; p += bytemask::kBlock) {
+      const std::uint32_t hits = bytemask::EqualAfterOr(p, masks[0], bytes[0]);
+      if (hits != 0) return p + std::countr_zero(hits);
+    }
+  } else {
     // Blocks of starts whose first two bytes match; the second byte's block
     // ends one byte further, so it must lie within the data.
     for (; p + bytemask::kBlock + 1 <= end; p += bytemask::kBlock) {

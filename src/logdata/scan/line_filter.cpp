@@ -4,11 +4,33 @@
 #include "logdata/scan/raw_fields.h"
 #include "logdata/text_utils.h"
 
+namespace {
+
+// Field numbers of the record texts a containment test reads.
+int FieldNumbers(TCondField field, std::array<int, 2>& numbers) {
+  switch (field) {
+    case TCondField::Names: numbers = {7, 11}; return 2;
+    case TCondField::ItemName: numbers = {8, 0}; return 1;
+    case TCondField::MapName: numbers = {4, 0}; return 1;
+    case TCondField::None: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
 TLineFilter::TLineFilter(const TSearchCondition& cond1, const TSearchCondition& cond2) {
   for (const TSearchCondition* cond : {&cond1, &cond2}) {
     if (cond->kind <= 0 || cond->text.empty()) continue;
     switch (CondKindInfo(cond->kind).test) {
-      case TCondTest::Contains: upperTexts_.push_back(cond->upperText); break;
+      case TCondTest::Contains: {
+        upperTexts_.push_back(cond->upperText);
+        std::array<int, 2> numbers{};
+        const int count = FieldNumbers(CondKindInfo(cond->kind).field, numbers);
+        std::optional<TNeedle> needle = TNeedle::ForText(cond->upperText);
+        if (needle && count > 0) fieldNeedles_.push_back({std::move(*needle), numbers, count});
+        break;
+      }
       case TCondTest::Number: itemIds_.push_back(cond->itemId); break;
       case TCondTest::None: break;
     }
@@ -27,13 +49,25 @@ bool TLineFilter::ActionChecked(std::int32_t code) const {
   return IsActChecked(code);
 }
 
+// A field's text is the decoding of its bytes (up to a NUL), so a field whose
+// upper-cased text holds a condition's text holds its needle's bytes.
 bool TLineFilter::BytesCanMatch(std::string_view trimmedBytes) const {
-  if (testAction_ && !ActionChecked(RawActionCode(trimmedBytes))) return false;
+  TLineFields fields(trimmedBytes);
+  if (testAction_ && !ActionChecked(RawActionCode(fields))) return false;
   if (!itemIds_.empty()) {
-    const std::int32_t id = RawItemId(trimmedBytes);
+    const std::int32_t id = RawItemId(fields);
     for (const std::int32_t wanted : itemIds_) {
       if (id != wanted) return false;
     }
+  }
+  for (const TFieldNeedle& test : fieldNeedles_) {
+    bool found = false;
+    for (int i = 0; i < test.fieldCount && !found; ++i) {
+      const std::string_view field = fields.Field(test.fields[i]);
+      const char* const end = field.data() + field.size();
+      found = test.needle.Find(field.data(), end) != end;
+    }
+    if (!found) return false;
   }
   return true;
 }

@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "logdata/conditions.h"
+#include "logdata/scan/needle.h"
 
 class TLineFilter {
  public:
   // Reads the action selection from g_CmdList.
   TLineFilter(const TSearchCondition& cond1, const TSearchCondition& cond2);
 
-  // Tests on the trimmed bytes of a line: the action code and the item ID.
+  // Tests on the trimmed bytes of a line: the action code, the item ID, and
+  // the containment conditions' byte needles within the fields they read.
   bool BytesCanMatch(std::string_view trimmedBytes) const;
   // Tests on the decoded, trimmed line: the containment conditions' texts.
   bool TextCanMatch(std::u16string_view trimmedLine) const;
@@ -24,7 +26,15 @@ class TLineFilter {
  private:
   bool ActionChecked(std::int32_t code) const;
 
+  // A containment condition's needle and the fields (by number) it must lie in.
+  struct TFieldNeedle {
+    TNeedle needle;
+    std::array<int, 2> fields;
+    int fieldCount;
+  };
+
   std::vector<std::u16string> upperTexts_;  // of every containment condition
+  std::vector<TFieldNeedle> fieldNeedles_;
   std::vector<std::int32_t> itemIds_;
   bool testAction_ = false;
   std::array<bool, 256> checkedCodes_{};  // IsActChecked of the codes below 256

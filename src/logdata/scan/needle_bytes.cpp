@@ -17,18 +17,15 @@ struct TExactBytesTable {
   std::array<std::uint8_t, kUnits> length{};  // of the byte form, 1 or 2
   std::array<std::uint8_t, kUnits> first{};
   std::array<std::uint8_t, kUnits> second{};
+  // For an exact unit: the one unit with a byte form that upper-cases to it.
+  std::array<char16_t, kUnits> source{};
 };
 
 std::unique_ptr<TExactBytesTable> BuildTable() {
   auto table = std::make_unique<TExactBytesTable>();
-  // Sources counted up to 2: preimages under upper-casing, byte forms decoding to the unit.
-  std::array<std::uint8_t, kUnits> upperSources{};
+  // The byte forms (sequences that decode to the unit alone), counted up to 2.
   std::array<std::uint8_t, kUnits> byteSources{};
   const char16_t* upper = platform::UpperTable();
-  for (std::size_t c = 0; c < kUnits; ++c) {
-    std::uint8_t& n = upperSources[upper[c]];
-    if (n < 2) ++n;
-  }
 
   std::u16string decoded;
   auto count = [&](const char* bytes, std::size_t size) {
@@ -51,20 +48,32 @@ std::unique_ptr<TExactBytesTable> BuildTable() {
     }
   }
 
+  // Byte forms of the units that upper-case to each unit, counted up to 2.
+  // Units without a byte form never occur in decoded text and do not count.
+  std::array<std::uint8_t, kUnits> upperForms{};
+  for (std::size_t u = 0; u < kUnits; ++u) {
+    if (byteSources[u] == 0) continue;
+    std::uint8_t& n = upperForms[upper[u]];
+    n = static_cast<std::uint8_t>(n + byteSources[u] > 2 ? 2 : n + byteSources[u]);
+    table->source[upper[u]] = static_cast<char16_t>(u);
+  }
   for (std::size_t c = 0; c < kUnits; ++c) {
     const auto unit = static_cast<char16_t>(c);
+    const char16_t from = table->source[c];
     // No byte of the form below 0x20: an occurrence never spans a line break.
     const bool plainBytes =
-        table->first[c] >= 0x20 && (table->length[c] == 1 || table->second[c] >= 0x20);
-    table->exact[c] = unit >= 0x20 && unit != 0xFFFD && upper[c] == unit && upperSources[c] == 1 &&
-                      byteSources[c] == 1 && plainBytes;
+        table->first[from] >= 0x20 && (table->length[from] == 1 || table->second[from] >= 0x20);
+    table->exact[c] =
+        unit >= 0x20 && unit != 0xFFFD && upper[c] == unit && upperForms[c] == 1 && plainBytes;
   }
-  // An ASCII capital whose only sources are itself and its small letter, each
-  // decoded from its own single byte alone.
-  std::array<bool, kUnits> otherSource{};  // a unit besides c and its small letter upper-cases to c
+  // An ASCII capital whose only sources with a byte form are itself and its
+  // small letter, each decoded from its own single byte alone.
+  std::array<bool, kUnits> otherSource{};  // another unit with a byte form upper-cases to c
   for (std::size_t u = 0; u < kUnits; ++u) {
     const char16_t c = upper[u];
-    if (c >= u'A' && c <= u'Z' && u != c && u != c + 0x20u) otherSource[c] = true;
+    if (c >= u'A' && c <= u'Z' && u != c && u != c + 0x20u && byteSources[u] != 0) {
+      otherSource[c] = true;
+    }
   }
   for (char16_t c = u'A'; c <= u'Z'; ++c) {
     const char16_t small = c + 0x20;
@@ -108,9 +117,11 @@ std::u16string_view LongestRun(std::u16string_view text, Qualifies qualifies) {
   return text.substr(bestStart, bestLength);
 }
 
+// The byte form of the one source of an exact unit.
 void AppendExactBytes(const TExactBytesTable& table, char16_t unit, std::string& bytes) {
-  bytes += static_cast<char>(table.first[unit]);
-  if (table.length[unit] == 2) bytes += static_cast<char>(table.second[unit]);
+  const char16_t from = table.source[unit];
+  bytes += static_cast<char>(table.first[from]);
+  if (table.length[from] == 2) bytes += static_cast<char>(table.second[from]);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "logdata/scan/line_fields.h"
+
 // The line without its leading and trailing bytes at or below 0x20.
 std::string_view TrimBytes(std::string_view line);
 
@@ -24,3 +26,6 @@ std::int32_t RawActionCode(std::string_view trimmedLine);
 // ends before field 9 (an empty field from field 3 on, a negative or
 // non-numeric field 3, too few fields).
 std::int32_t RawItemId(std::string_view trimmedLine);
+// The same on the fields of the trimmed line.
+std::int32_t RawActionCode(TLineFields& fields);
+std::int32_t RawItemId(TLineFields& fields);

@@ -16,6 +16,7 @@
 #include "logdata/scan/raw_lines.h"
 #include "logdata/text_utils.h"
 #include "loggen/line_maker.h"
+#include "platform/case_map.h"
 #include "platform/code_page.h"
 #include "platform/utf8.h"
 #include "vector_paths.h"
@@ -55,6 +56,33 @@ std::vector<std::size_t> Candidates(const std::string& data, const TCandidateFin
   return found;
 }
 
+// The count of lines of `data` that the parse accepts; a failure at the first
+// of them that the finder rules out.
+int AcceptedLines(const std::string& data, const TSearchCondition& cond1,
+                  const TSearchCondition& cond2) {
+  const std::vector<std::size_t> candidates = Candidates(data, TCandidateFinder(cond1, cond2));
+  TRawLines lines(data.data(), data.size());
+  std::string_view raw;
+  std::u16string decoded;
+  TLogData rec;
+  int accepted = 0;
+  std::size_t next = 0;
+  for (std::size_t index = 0; lines.Next(raw); ++index) {
+    const bool candidate = next < candidates.size() && candidates[next] == index;
+    if (candidate) ++next;
+    ParseLogLine(TrimView(decoded = platform::FromAnsi(raw)), rec);
+    if (!AcceptLogData(rec, cond1, cond2)) continue;
+    ++accepted;
+    if (!candidate) {
+      ADD_FAILURE() << "line " << index << ": " << ::testing::PrintToString(raw) << " kinds "
+                    << cond1.kind << "/" << cond2.kind << " texts " << platform::ToUtf8(cond1.text)
+                    << " / " << platform::ToUtf8(cond2.text);
+      break;
+    }
+  }
+  return accepted;
+}
+
 void CheckOnly(std::int32_t code) {
   for (TCmd& entry : g_CmdList) entry.Check = entry.Cmd == code;
 }
@@ -79,7 +107,8 @@ TEST_P(CandidateFinderTest, LeavesTheLinesThatMayMatch) {
                            Line("8", u"比奇", u"Carol", u"ALICE剑", "0x4D2", u"0") +  // 2
                            Line("30", u"盟重", u"Dave", u"屠龙", "5", u"0") +         // 3
                            Line("8", u"比奇", u"Eve", u"木剑", " 1234", u"0") +       // 4
-                           Line("8", u"1234", u"Bob", u"木剑", "7", u"0");            // 5
+                           Line("8", u"1234", u"Bob", u"木剑", "7", u"0") +           // 5
+                           Line("8", u"比奇", u"José", u"木剑", "7", u"0");           // 6
   struct TCase {
     const char* name;
     TCondKind kind1;
@@ -90,17 +119,25 @@ TEST_P(CandidateFinderTest, LeavesTheLinesThatMayMatch) {
     std::vector<std::size_t> candidates;
   };
   const TCase cases[] = {
-      {"no condition", ckNone, u"", ckNone, u"", -1, {0, 1, 2, 3, 4, 5}},
-      // Every line whose text holds the name, in any field and any case.
-      {"character name", ckCharName, u"alice", ckNone, u"", -1, {0, 1, 2}},
+      {"no condition", ckNone, u"", ckNone, u"", -1, {0, 1, 2, 3, 4, 5, 6}},
+      // The lines whose character or other party holds the name, in any
+      // case; line 2 holds it in its item only.
+      {"character name", ckCharName, u"alice", ckNone, u"", -1, {0, 1}},
+      // A letter that field 0 ("S1") of every line holds.
+      {"one letter", ckCharName, u"s", ckNone, u"", -1, {6}},
+      // É has no byte form: the bytes of é stand for it.
+      {"a capital without bytes", ckCharName, u"JOSÉ", ckNone, u"", -1, {6}},
+      {"its small letter", ckCharName, u"é", ckNone, u"", -1, {6}},
+      {"one letter in names", ckObjectName, u"B", ckNone, u"", -1, {1, 5}},
       {"map name", ckMapName, u"盟重", ckNone, u"", -1, {0, 3}},
+      {"item name held by a map", ckItemName, u"1234", ckNone, u"", -1, {}},
       // Field 9 as the parser reads it, hexadecimal and blanks included.
       {"item ID", ckItemId, u"1234", ckNone, u"", -1, {0, 2, 4}},
       {"item ID of one digit", ckItemId, u"5", ckNone, u"", -1, {3}},
-      {"only action 8", ckNone, u"", ckNone, u"", 8, {0, 2, 4, 5}},
+      {"only action 8", ckNone, u"", ckNone, u"", 8, {0, 2, 4, 5, 6}},
       {"item name and action 30", ckItemName, u"屠龙", ckNone, u"", 30, {3}},
-      {"both conditions", ckCharName, u"ALICE", ckItemId, u"1234", -1, {0, 2}},
-      {"kind outside the table", 9, u"x", ckNone, u"", -1, {0, 1, 2, 3, 4, 5}},
+      {"both conditions", ckCharName, u"ALICE", ckItemId, u"1234", -1, {0}},
+      {"kind outside the table", 9, u"x", ckNone, u"", -1, {0, 1, 2, 3, 4, 5, 6}},
       {"a name no line holds", ckObjectName, u"Zed", ckNone, u"", -1, {}},
   };
   for (const TCase& c : cases) {
@@ -111,6 +148,50 @@ TEST_P(CandidateFinderTest, LeavesTheLinesThatMayMatch) {
                                   PrepareCondition(c.kind2, c.text2));
     EXPECT_EQ(Candidates(data, finder), c.candidates);
   }
+}
+
+std::u16string LowerAscii(std::u16string text) {
+  for (char16_t& c : text) {
+    if (c >= u'A' && c <= u'Z') c += 0x20;
+  }
+  return text;
+}
+
+// Lines that hold a text in case variants, in each field, next to NULs, lead
+// bytes and TABs, queried by every containment kind: a line the finder rules
+// out is never one that the parse accepts.
+TEST_P(CandidateFinderTest, FieldNeedlesKeepEveryAcceptedLine) {
+  const std::u16string texts[] = {u"s", u"S", u"é", u"É", u"José", u"VIP Card", u"ip c", u"屠龙"};
+  std::string data;
+  for (const std::u16string& text : texts) {
+    for (const std::u16string& variant : {text, platform::UpperCopy(text), LowerAscii(text)}) {
+      const std::string bytes = platform::ToAnsi(variant);
+      for (const std::string& piece :
+           {bytes, "x" + bytes + "y", std::string("\0", 1) + bytes, bytes + std::string("\0", 1),
+            "\x81" + bytes, bytes + "\x81", " " + bytes}) {
+        for (int field = 0; field < 13; ++field) {
+          std::string line;
+          for (int k = 0; k < 13; ++k) {
+            if (k > 0) line += '\t';
+            if (k == field) {
+              line += piece;
+            } else {
+              line += k == 3 ? '8' : 'f';
+            }
+          }
+          data += line + "\r\n";
+        }
+      }
+    }
+  }
+  int accepted = 0;
+  for (const std::u16string& text : texts) {
+    for (const TCondKind kind : {ckCharName, ckItemName, ckObjectName, ckMapName}) {
+      accepted += AcceptedLines(data, PrepareCondition(kind, text), PrepareCondition(ckNone, u""));
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(accepted, 1000);
 }
 
 // Over the generator's edge-case lines (short lines, empty fields, NULs, lone
@@ -141,8 +222,6 @@ TEST_P(CandidateFinderTest, RejectsOnlyLinesTheParseRejects) {
   }
   ASSERT_FALSE(fields.empty());
   std::mt19937 rng(98);
-  std::u16string decoded;
-  TLogData rec;
   for (int round = 0; round < 60; ++round) {
     ResetLogDataGlobals();
     if (round % 3 == 1) {
@@ -158,21 +237,8 @@ TEST_P(CandidateFinderTest, RejectsOnlyLinesTheParseRejects) {
     };
     const TSearchCondition cond1 = condition();
     const TSearchCondition cond2 = condition();
-    const std::vector<std::size_t> candidates = Candidates(data, TCandidateFinder(cond1, cond2));
-    TRawLines lines(data.data(), data.size());
-    std::string_view raw;
-    std::size_t next = 0;
-    for (std::size_t index = 0; lines.Next(raw); ++index) {
-      const bool candidate = next < candidates.size() && candidates[next] == index;
-      if (candidate) ++next;
-      ParseLogLine(TrimView(decoded = platform::FromAnsi(raw)), rec);
-      if (!candidate) {
-        ASSERT_FALSE(AcceptLogData(rec, cond1, cond2))
-            << "round " << round << " line " << index << ": " << ::testing::PrintToString(raw)
-            << " kinds " << cond1.kind << "/" << cond2.kind << " texts "
-            << platform::ToUtf8(cond1.text) << " / " << platform::ToUtf8(cond2.text);
-      }
-    }
+    AcceptedLines(data, cond1, cond2);
+    ASSERT_FALSE(HasFailure()) << "round " << round;
   }
 }
 

@@ -201,47 +201,52 @@ TEST(RawFields, ActionCodeAndItemIdAgreeWithTheParser) {
 }
 
 TEST(NeedleBytes, ExactUnitsOnly) {
-  // Case-free characters with one byte form qualify; letters with a case
-  // partner, units upper-cased to by others and replacement output do not.
+  // Case-free characters with one byte form qualify, and capitals whose only
+  // source with a byte form is their small letter; letters whose case
+  // partners both have byte forms and replacement output do not.
   EXPECT_TRUE(HasExactBytes(u'屠'));
   EXPECT_TRUE(HasExactBytes(u'7'));
+  EXPECT_TRUE(HasExactBytes(u'É'));  // no byte form; é has
+  EXPECT_TRUE(HasExactBytes(u'Ü'));
+  EXPECT_FALSE(HasExactBytes(u'é'));  // upper-cases to É
   EXPECT_FALSE(HasExactBytes(u'A'));
   EXPECT_FALSE(HasExactBytes(u'a'));
-  EXPECT_FALSE(HasExactBytes(u'É'));
-  EXPECT_FALSE(HasExactBytes(u'Ａ'));   // full-width A, upper case of ａ
-  EXPECT_FALSE(HasExactBytes(u'Σ'));   // upper case of σ and ς
+  EXPECT_FALSE(HasExactBytes(u'Ａ'));  // full-width A, upper case of ａ
+  EXPECT_FALSE(HasExactBytes(u'Σ'));   // upper case of σ
   EXPECT_FALSE(HasExactBytes(u'\uFFFD'));
   EXPECT_FALSE(HasExactBytes(u'\t'));
   EXPECT_EQ(NeedleBytes(u"屠龙"), platform::ToAnsi(u"屠龙"));
+  EXPECT_EQ(NeedleBytes(u"É"), platform::ToAnsi(u"é"));
+  EXPECT_EQ(NeedleBytes(u"ÜBER屠"), platform::ToAnsi(u"ü"));
   // The longest run: "12" stands apart from "屠龙刀" by a letter.
   EXPECT_EQ(NeedleBytes(u"12X屠龙刀"), platform::ToAnsi(u"屠龙刀"));
   EXPECT_EQ(NeedleBytes(u"ABC"), "");
 }
 
-// Every unit the table calls exact is the one output of exactly one byte form,
-// and no other unit upper-cases to it.
+// Every unit the table calls exact upper-cases to itself, and of all units
+// that upper-case to it exactly one byte form decodes to one of them: the
+// needle's bytes.
 TEST(NeedleBytes, ExactUnitsHaveOneSource) {
   const char16_t* upper = platform::UpperTable();
-  std::vector<int> upperSources(0x10000);
-  for (int c = 0; c < 0x10000; ++c) ++upperSources[upper[c]];
-  std::vector<int> byteSources(0x10000);
+  std::vector<int> upperForms(0x10000);
+  std::vector<std::string> form(0x10000);
   for (int first = 0; first < 256; ++first) {
     for (int second = -1; second < 256; ++second) {
       std::string bytes(1, static_cast<char>(first));
       if (second >= 0) bytes += static_cast<char>(second);
       const std::u16string text = platform::FromAnsi(bytes);
-      if (text.size() == 1) ++byteSources[text[0]];
+      if (text.size() != 1) continue;
+      ++upperForms[upper[text[0]]];
+      form[upper[text[0]]] = bytes;
     }
   }
   int exact = 0;
   for (int c = 0; c < 0x10000; ++c) {
     if (!HasExactBytes(static_cast<char16_t>(c))) continue;
     ++exact;
-    ASSERT_EQ(byteSources[c], 1) << c;
-    ASSERT_EQ(upperSources[c], 1) << c;
+    ASSERT_EQ(upperForms[c], 1) << c;
     ASSERT_EQ(upper[c], c) << c;
-    const std::string bytes = NeedleBytes(std::u16string(1, static_cast<char16_t>(c)));
-    ASSERT_EQ(platform::FromAnsi(bytes), std::u16string(1, static_cast<char16_t>(c))) << c;
+    ASSERT_EQ(NeedleBytes(std::u16string(1, static_cast<char16_t>(c))), form[c]) << c;
   }
   EXPECT_GT(exact, 20000);  // the common Chinese characters at least
 }
@@ -249,20 +254,24 @@ TEST(NeedleBytes, ExactUnitsHaveOneSource) {
 TEST(NeedleBytes, FoldedLettersOfLatinNames) {
   EXPECT_TRUE(HasFoldableBytes(u'K'));
   EXPECT_TRUE(HasFoldableBytes(u'Z'));
+  // Also the upper cases of U+017F and U+0131, which have no byte form.
+  EXPECT_TRUE(HasFoldableBytes(u'S'));
+  EXPECT_TRUE(HasFoldableBytes(u'I'));
   EXPECT_FALSE(HasFoldableBytes(u'k'));  // an upper-cased text holds capitals only
-  EXPECT_FALSE(HasFoldableBytes(u'S'));  // also the upper case of U+017F
-  EXPECT_FALSE(HasFoldableBytes(u'I'));  // also the upper case of U+0131
   EXPECT_FALSE(HasFoldableBytes(u'É'));
   EXPECT_FALSE(HasFoldableBytes(u'Ａ'));
 
   const TFoldedNeedle name = FoldedNeedleBytes(u"THORTOR56");
   EXPECT_EQ(name.bytes, "thortor56");
   EXPECT_EQ(name.foldMask, std::string(7, '\x20') + std::string(2, '\0'));
-  // Chinese and letters together; "S" breaks the run.
-  const TFoldedNeedle mixed = FoldedNeedleBytes(u"SX屠龙K");
+  // Chinese and letters together; "Σ" breaks the run.
+  const TFoldedNeedle mixed = FoldedNeedleBytes(u"ΣX屠龙K");
   EXPECT_EQ(mixed.bytes, "x\xCD\xC0\xC1\xFAk"s);  // 屠龙 between x and k
   EXPECT_EQ(mixed.foldMask, "\x20\0\0\0\0\x20"s);
-  EXPECT_EQ(FoldedNeedleBytes(u"ÉÉ").bytes, "");
+  const TFoldedNeedle latin = FoldedNeedleBytes(u"SÉ");
+  EXPECT_EQ(latin.bytes, "s\xA8\xA6"s);
+  EXPECT_EQ(latin.foldMask, "\x20\0\0"s);
+  EXPECT_EQ(FoldedNeedleBytes(u"ΣΣ").bytes, "");
 }
 
 // Whether the decoded, upper-cased bytes at `at` hold `upperText`: what the
