@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/case_map.h"
+#include "support/special_files.h"
 
 using namespace std::literals;
 
@@ -254,7 +255,7 @@ TEST(IncludeTrailingSeparatorTest, AppendsTheSeparatorOnce) {
       {u"日记", u"日记/"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(IncludeTrailingSeparator(c[0]), std::u16string(c[1]));
+    EXPECT_EQ(IncludeTrailingSeparator(Native(c[0])), Native(c[1]));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "fake_window.h"
 #include "logdata/stop_flag.h"
 #include "query_test_support.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,10 +21,10 @@ TEST(DayFolderNames, IntToStr2PadsBelowTen) {
 }
 
 TEST(DayFolderNames, GetDayDirJoinsBaseAndDate) {
-  EXPECT_EQ(GetDayDir("/logs/", 2015, 1, 9), "/logs/2015-01-09");
-  EXPECT_EQ(GetDayDir("/logs/", 2015, 6, 1), "/logs/2015-06-01");
-  EXPECT_EQ(GetDayDir("/logs/", 2015, 12, 31), "/logs/2015-12-31");
-  EXPECT_EQ(GetDayDir("/", 987, 10, 10), "/987-10-10");  // the year never gets a leading zero
+  EXPECT_EQ(GetDayDir(Native("/logs/"), 2015, 1, 9), Native("/logs/2015-01-09"));
+  EXPECT_EQ(GetDayDir(Native("/logs/"), 2015, 6, 1), Native("/logs/2015-06-01"));
+  EXPECT_EQ(GetDayDir(Native("/logs/"), 2015, 12, 31), Native("/logs/2015-12-31"));
+  EXPECT_EQ(GetDayDir(Native("/"), 987, 10, 10), Native("/987-10-10"));  // the year never gets a leading zero
 }
 
 TEST(DayFolderNames, ExtractLastDirName) {
@@ -38,10 +39,10 @@ TEST(DayFolderNames, ExtractLastDirName) {
       {"/2015-06-01", "2015-06-01"},
       {"/", ""},
       {"/logs/day//", ""},  // only one trailing separator is dropped
-      {"\\logs\\day", ""},  // the backslash is no separator here
+      {"\\logs\\day", ""},  // the backslash is no separator here (on Windows: the slash)
       {"/a\\b/c\\d", "c\\d"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ExtractLastDirName(c.dir), c.name) << c.dir;
+  for (const auto& c : cases) EXPECT_EQ(ExtractLastDirName(Native(c.dir)), Native(c.name)) << c.dir;
 }
 
 TEST(DayFolderNames, LogFileNames) {
@@ -59,27 +60,27 @@ TEST(DayFolderNames, LogFileNames) {
 }
 
 TEST_F(DayFoldersTest, AddDirFileGroupsByFolderNameIgnoringAsciiCase) {
-  AddDirFile("/a/Day/", "1.txt");
-  AddDirFile("/b/dAY/", "2.txt");
-  AddDirFile("/c/other/", "3.txt");
+  AddDirFile(Native("/a/Day/"), "1.txt");
+  AddDirFile(Native("/b/dAY/"), "2.txt");
+  AddDirFile(Native("/c/other/"), "3.txt");
   ASSERT_EQ(g_DirFileList.size(), 2u);
   EXPECT_EQ(g_DirFileList[0].name, "Day");
   ASSERT_TRUE(g_DirFileList[0].files);
-  EXPECT_EQ(*g_DirFileList[0].files, (TFileList{"/a/Day/1.txt", "/b/dAY/2.txt"}));
+  EXPECT_EQ(*g_DirFileList[0].files, (TFileList{Native("/a/Day/1.txt"), Native("/b/dAY/2.txt")}));
   EXPECT_EQ(g_DirFileList[1].name, "other");
 }
 
 TEST_F(DayFoldersTest, AddDirFileSkipsEmptyKeyAndDetachedEntry) {
-  AddDirFile("nofolder", "1.txt");
-  AddDirFile("/", "1.txt");
+  AddDirFile(Native("nofolder"), "1.txt");
+  AddDirFile(Native("/"), "1.txt");
   EXPECT_TRUE(g_DirFileList.empty());
 
-  AddDirFile("/a/day/", "1.txt");
+  AddDirFile(Native("/a/day/"), "1.txt");
   auto detached = std::move(g_DirFileList[0].files);
-  AddDirFile("/a/DAY/", "2.txt");
+  AddDirFile(Native("/a/DAY/"), "2.txt");
   ASSERT_EQ(g_DirFileList.size(), 1u);
   EXPECT_FALSE(g_DirFileList[0].files);
-  EXPECT_EQ(*detached, TFileList{"/a/day/1.txt"});
+  EXPECT_EQ(*detached, TFileList{Native("/a/day/1.txt")});
 
   ClearDirFileList();
   EXPECT_TRUE(g_DirFileList.empty());
@@ -101,17 +102,26 @@ TEST_F(DayFoldersTest, ScanFindsLogFilesInNameOrderWithStatusTexts) {
 
   ASSERT_EQ(g_DirFileList.size(), 1u);
   EXPECT_EQ(g_DirFileList[0].name, "2015-06-01");
-  const std::string dir = dayDir + "/";
+  const std::string dir = dayDir + kSep;
+#ifdef _WIN32
+  // Names that differ only in case name one file: Log-1.txt, written last,
+  // went into log-1.txt, which is no log file.
+  EXPECT_EQ(*g_DirFileList[0].files, (TFileList{dir + ".Log-h.txt", dir + "Log-3.TXT",
+                                                dir + "a.Log-b.txt", dir + "xLog-2.txt"}));
+  constexpr int kEntries = 8;
+#else
   EXPECT_EQ(*g_DirFileList[0].files,
             (TFileList{dir + ".Log-h.txt", dir + "Log-1.txt", dir + "Log-3.TXT",
                        dir + "a.Log-b.txt", dir + "xLog-2.txt"}));
+  constexpr int kEntries = 9;
+#endif
   std::vector<std::string> expectedStatus;
   for (const platform::NativePath& path : *g_DirFileList[0].files) {
     expectedStatus.push_back("status:正在搜索：" + platform::ToUtf8(platform::PathToText(path)));
   }
   EXPECT_EQ(window.CallsStartingWith("status:"), expectedStatus);
   // Nine entries (eight files, one folder): a pump after each but the first.
-  EXPECT_EQ(window.pumps, 8);
+  EXPECT_EQ(window.pumps, kEntries - 1);
 }
 
 TEST_F(DayFoldersTest, ScanOfFolderWithoutLogFiles) {

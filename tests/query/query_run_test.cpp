@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -17,6 +19,7 @@
 #include "platform/file_chunks.h"
 #include "platform/system_error_text.h"
 #include "query_test_support.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -97,27 +100,27 @@ TEST_F(QueryRunTest, ValidationTable) {
     std::string storedBase;
     bool checksCopied;
   } cases[] = {
-      {base + "/missing", 0, u"", 0, u"", kNone, "日记目录设置错误！！！", "EditBaseDir",
-       base + "/missing/", false},
-      {" \t" + base + "/missing  ", 0, u"", 0, u"", kAll, "日记目录设置错误！！！", "EditBaseDir",
-       base + "/missing/", false},
-      {base + "/plain-file", 0, u"", 0, u"", kAll, "日记目录设置错误！！！", "EditBaseDir",
-       base + "/plain-file/", false},
-      {"", 1, u"", 0, u"", kNone, "请输入查询的人物名称 ！！！", "EditSearch", "/", false},
-      {"  ", 2, u" \t ", 0, u"", kNone, "请输入查询的物品名称 ！！！", "EditSearch", "/", false},
-      {base, 3, u"", 0, u"", kAll, "请输入查询的物品ID ！！！", "EditSearch", base + "/", false},
-      {base, 4, u"", 0, u"", kAll, "请输入查询的交易对象 ！！！", "EditSearch", base + "/", false},
-      {base, 5, u"", 0, u"", kAll, "请输入查询的地图名称 ！！！", "EditSearch", base + "/", false},
-      {base, 7, u"", 0, u"", kAll, "请输入查询条件 ！！！", "EditSearch", base + "/", false},
-      {base, 1, u"", 2, u"", kAll, "请输入查询的人物名称 ！！！", "EditSearch", base + "/", false},
-      {base, 0, u"x", 3, u"  ", kNone, "请输入查询的物品ID ！！！", "EditSearch2", base + "/",
+      {base + kSep + "missing", 0, u"", 0, u"", kNone, "日记目录设置错误！！！", "EditBaseDir",
+       base + kSep + "missing" + kSep, false},
+      {" \t" + base + kSep + "missing  ", 0, u"", 0, u"", kAll, "日记目录设置错误！！！", "EditBaseDir",
+       base + kSep + "missing" + kSep, false},
+      {base + kSep + "plain-file", 0, u"", 0, u"", kAll, "日记目录设置错误！！！", "EditBaseDir",
+       base + kSep + "plain-file" + kSep, false},
+      {"", 1, u"", 0, u"", kNone, "请输入查询的人物名称 ！！！", "EditSearch", kSep, false},
+      {"  ", 2, u" \t ", 0, u"", kNone, "请输入查询的物品名称 ！！！", "EditSearch", kSep, false},
+      {base, 3, u"", 0, u"", kAll, "请输入查询的物品ID ！！！", "EditSearch", base + kSep, false},
+      {base, 4, u"", 0, u"", kAll, "请输入查询的交易对象 ！！！", "EditSearch", base + kSep, false},
+      {base, 5, u"", 0, u"", kAll, "请输入查询的地图名称 ！！！", "EditSearch", base + kSep, false},
+      {base, 7, u"", 0, u"", kAll, "请输入查询条件 ！！！", "EditSearch", base + kSep, false},
+      {base, 1, u"", 2, u"", kAll, "请输入查询的人物名称 ！！！", "EditSearch", base + kSep, false},
+      {base, 0, u"x", 3, u"  ", kNone, "请输入查询的物品ID ！！！", "EditSearch2", base + kSep,
        false},
-      {base, -1, u"", 9, u"", kAll, "请输入查询条件 ！！！", "EditSearch2", base + "/", false},
-      {base + "/", 0, u"", 0, u"", kNone, "请选择查询动作 ！！！", "CheckListBox", base + "/",
+      {base, -1, u"", 9, u"", kAll, "请输入查询条件 ！！！", "EditSearch2", base + kSep, false},
+      {base + kSep, 0, u"", 0, u"", kNone, "请选择查询动作 ！！！", "CheckListBox", base + kSep,
        true},
-      {base + "/", 0, u"text", -1, u"", kAll, "", "", base + "/", true},
-      {base, 2, u"sword", 0, u"", kOnlyAll, "", "", base + "/", true},
-      {base, 0, u"", 5, u"map", kOnlyOne, "", "", base + "/", true},
+      {base + kSep, 0, u"text", -1, u"", kAll, "", "", base + kSep, true},
+      {base, 2, u"sword", 0, u"", kOnlyAll, "", "", base + kSep, true},
+      {base, 0, u"", 5, u"map", kOnlyOne, "", "", base + kSep, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.baseDir + " / " + std::to_string(c.kind1) + " / " + std::to_string(c.kind2) +
@@ -455,7 +458,7 @@ TEST_F(QueryRunTest, StopDuringScanAndSecondClickWhileStoppingIgnored) {
   EXPECT_TRUE(window.CallsStartingWith("pos2:").empty());
   EXPECT_EQ(Count("caption:停止查询"), 1);
   EXPECT_EQ(Count("pos1:2"), 0);
-  EXPECT_EQ(platform::ToUtf8(g_sBaseDir), tmp.Path().string() + "/");
+  EXPECT_EQ(platform::ToUtf8(g_sBaseDir), tmp.Path().string() + kSep);
   EXPECT_TRUE(g_boStopQuery);
   ExpectFinishedWith(0);
 }
@@ -552,12 +555,32 @@ TEST_F(QueryRunTest, FileLargerThanAChunkGivesTheReadersLines) {
 // Bytes that are no UTF-8 in the base's name: the text form leads back to
 // the same folder.
 TEST_F(QueryRunTest, BaseFolderWhoseNameIsNoUtf8) {
+#ifdef _WIN32
+  // Windows names are UTF-16, so no name has bytes that are no UTF-8; the
+  // counterpart is a name with an unpaired surrogate.
+  const std::wstring folder = tmp.Path().wstring() + L"\\\xD800x";
+  if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+    GTEST_SKIP() << "this file system takes no unpaired surrogate in a name";
+  }
+  const std::u16string text(folder.begin(), folder.end());
+  const std::string base = platform::TextToPath(text).Bytes();
+  ASSERT_TRUE(CreateDirectoryW((folder + L"\\2015-06-01").c_str(), nullptr));
+  const HANDLE file = CreateFileW((folder + L"\\2015-06-01\\Log-1.txt").c_str(), GENERIC_WRITE,
+                                  0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  const std::string line = LogLine(1, "found");
+  DWORD written = 0;
+  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(file);
+  EXPECT_EQ(platform::PathToText(base), text);
+#else
   const std::string base = tmp / "\xff\xfe\xB1\xC8";
   tmp.Write("\xff\xfe\xB1\xC8/2015-06-01/Log-1.txt", LogLine(1, "found"));
+#endif
   window.baseDirText = platform::PathToText(base);
   Click();
   EXPECT_EQ(Names(), std::vector<std::string>{"found"});
-  EXPECT_EQ(platform::TextToPath(g_sBaseDir), platform::NativePath(base + "/"));
+  EXPECT_EQ(platform::TextToPath(g_sBaseDir), platform::NativePath(base + kSep));
 }
 
 #ifndef _WIN32

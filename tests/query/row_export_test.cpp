@@ -15,12 +15,13 @@
 #include "query/export_target.h"
 #include "query/row_text.h"
 #include "query_test_support.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FsPath(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -138,17 +139,18 @@ TEST_F(RowExportTest, NeverWritesALogFileOfTheBase) {
   const std::string base = tmp_.MakeDir("base");
   const std::string log = tmp_.Write("base/2015-06-01/Log-1.txt", "log line\r\n");
   tmp_.MakeDir("base/2015-06-02");
-  std::filesystem::create_directory_symlink(tmp_ / "base/2015-06-02", tmp_ / "day-link");
-  std::filesystem::create_symlink(log, tmp_ / "out-link.txt");
+  const bool links = MakeSymlink(tmp_ / "base/2015-06-02", tmp_ / "day-link", true) &&
+                     MakeSymlink(log, tmp_ / "out-link.txt");
   FillResult(3);
   FakeWindow window;
   const TExportRows rows = CollectExportRows(window, 3, nullptr);
-  for (const std::string& target :
-       {log, tmp_ / "base/2015-06-02/Log-9.TXT", tmp_ / "day-link/Log-x.txt", tmp_ / "out-link.txt",
-        tmp_ / "base/./2015-06-01/Log-1.txt"}) {
+  std::vector<std::string> targets = {log, tmp_ / "base/2015-06-02/Log-9.TXT",
+                                      tmp_ / "base/./2015-06-01/Log-1.txt"};
+  if (links) targets.insert(targets.end(), {tmp_ / "day-link/Log-x.txt", tmp_ / "out-link.txt"});
+  for (const std::string& target : targets) {
     SCOPED_TRACE(target);
     try {
-      ExportRows(rows, target, {platform::NativePath("/no/such/base"), base});
+      ExportRows(rows, target, {platform::NativePath(Native("/no/such/base")), base});
       ADD_FAILURE() << "written";
     } catch (const platform::FileWriteError& error) {
       EXPECT_EQ(std::string(error.what()),
@@ -156,17 +158,18 @@ TEST_F(RowExportTest, NeverWritesALogFileOfTheBase) {
     }
   }
   EXPECT_EQ(ReadBytes(log), "log line\r\n");
-  EXPECT_TRUE(std::filesystem::is_empty(tmp_ / "base/2015-06-02"));
+  EXPECT_TRUE(std::filesystem::is_empty(FsPath(tmp_ / "base/2015-06-02")));
 
   // What no query reads: a file that is no log file by name, a folder not
   // of the day form, the base itself.
   for (const std::string& target :
-       {tmp_ / "base/2015-06-01/notes.txt", tmp_.MakeDir("base/2015-6-1") + "/Log-1.txt",
+       {tmp_ / "base/2015-06-01/notes.txt", tmp_.MakeDir("base/2015-6-1") + kSep + "Log-1.txt",
         tmp_ / "base/Log-1.txt"}) {
     SCOPED_TRACE(target);
     ExportRows(rows, target, {base});
     EXPECT_EQ(ReadBytes(target), platform::ToAnsi(LineOf(0) + LineOf(1) + LineOf(2)));
   }
+  if (!links) GTEST_SKIP() << "no link cases: this system makes no symbolic links for us";
 }
 
 TEST(ExportTarget, DayFolderNames) {

@@ -21,6 +21,26 @@
 
 inline const std::string kSep(1, platform::kPathSeparator);
 
+// A path written with "/" in the platform's form. On Windows "/" and "\\"
+// change places, so that a table's "\\", the character that is no separator
+// on Linux, is the one that is none on Windows.
+template <typename Text>
+Text Native(Text text) {
+#ifdef _WIN32
+  for (auto& c : text) {
+    if (c == '/') {
+      c = '\\';
+    } else if (c == '\\') {
+      c = '/';
+    }
+  }
+#endif
+  return text;
+}
+inline std::string Native(const char* text) { return Native(std::string(text)); }
+inline std::u16string Native(const char16_t* text) { return Native(std::u16string(text)); }
+inline std::u16string Native(std::u16string_view text) { return Native(std::u16string(text)); }
+
 #ifdef _WIN32
 inline constexpr bool kHasFifos = false;
 #else
