@@ -87,6 +87,16 @@ void AppendUtf8(std::string& bytes, char32_t cp) {
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+// Whether the text of the bytes at `p` starts with a low surrogate: an
+// encoded one, or an escaped byte.
+bool FollowedByLowSurrogate(const unsigned char* p, std::size_t left) {
+  if (left == 0) return false;
+  const std::size_t length = SequenceLength(p, left);
+  if (length == 0) return true;
+  const char32_t cp = DecodeSequence(p, length);
+  return cp >= 0xDC00 && cp <= 0xDFFF;
+}
+
 }  // namespace
 
 NativePath& NativePath::Append(const NativePath& name) {
@@ -153,12 +163,16 @@ std::u16string PathToText(const NativePath& path) {
   std::u16string text;
   text.reserve(size);
   for (std::size_t i = 0; i < size;) {
-    const std::size_t length = SequenceLength(p + i, size - i);
+    std::size_t length = SequenceLength(p + i, size - i);
+    const char32_t cp = length == 0 ? 0 : DecodeSequence(p + i, length);
+    if (cp >= 0xD800 && cp <= 0xDBFF && FollowedByLowSurrogate(p + i + length, size - i - length)) {
+      length = 0;  // the two units would pair: the bytes stand for themselves
+    }
     if (length == 0) {
       text.push_back(static_cast<char16_t>(kEscapeBase + p[i]));
       ++i;
     } else {
-      AppendUtf16(text, DecodeSequence(p + i, length));
+      AppendUtf16(text, cp);
       i += length;
     }
   }

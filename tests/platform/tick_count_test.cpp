@@ -1,6 +1,9 @@
 #include "platform/tick_count.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <chrono>
 #include <cstdint>
@@ -10,10 +13,15 @@ namespace {
 using platform::SetTickSourceForTesting;
 using platform::TickCount;
 
+// The clock TickCount follows: GetTickCount on Windows, the steady clock elsewhere.
 std::uint32_t SteadyMillis() {
+#ifdef _WIN32
+  return GetTickCount();
+#else
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<std::uint32_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+#endif
 }
 
 TEST(TickCount, FollowsTheSteadyClockInMilliseconds) {
