@@ -1,13 +1,11 @@
 #include "cli/row_output.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <memory>
 
 #include "platform/file_write.h"
 #include "query/log_data_list.h"
 #include "query/row_export.h"
-#include "query/row_text.h"
+#include "query/row_text_bytes.h"
 
 namespace {
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
@@ -18,27 +16,17 @@ bool WriteRowsAsUtf8() {
   if (std::fflush(stdout) != 0) return false;
   platform::FileWriter out;
   out.OpenStandardOutput();
-  std::size_t capacity = kBlockBytes;
-  auto block = std::make_unique_for_overwrite<char[]>(capacity);
-  std::size_t used = 0;
+  TRowLineWriter lines;
   try {
     const std::size_t count = g_LogDataList.Count();
     for (std::size_t i = 0; i < count; ++i) {
-      const TLogDataView rec = g_LogDataList.View(i);
-      const std::size_t bound = RowLineUtf8Bound(rec) + 1;
-      if (used + bound > capacity) {
-        out.Write(std::string_view(block.get(), used));
-        used = 0;
-        if (bound > capacity) {
-          capacity = std::max(bound, capacity * 2);
-          block = std::make_unique_for_overwrite<char[]>(capacity);
-        }
+      lines.AppendUtf8(g_LogDataList, i, "\n");
+      if (lines.Bytes().size() >= kBlockBytes) {
+        out.Write(lines.Bytes());
+        lines.Clear();
       }
-      char* end = WriteRowLineUtf8(rec, block.get() + used);
-      *end++ = '\n';
-      used = static_cast<std::size_t>(end - block.get());
     }
-    out.Write(std::string_view(block.get(), used));
+    out.Write(lines.Bytes());
     out.Close();
   } catch (const platform::FileWriteError&) {
     return false;

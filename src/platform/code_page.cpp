@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/compiler.h"
 #include "platform/cpu_features.h"
 #include "platform/generated/cp936_decode_table.h"
 #include "platform/generated/cp936_encode_table.h"
@@ -24,6 +25,11 @@ constexpr bool AsciiIsIdentity() {
 }
 static_assert(AsciiIsIdentity(), "the ASCII paths copy bytes and units unchanged");
 static_assert(kFirstLead >= 0x80 && kFirstLead + kLeadCount <= 0x100);
+
+// The following byte of the pair at `index` of kPair is decoded afresh.
+constexpr bool KeepsTrail(std::size_t index) {
+  return (cp936::kPairKeepsTrail[index >> 6] >> (index & 63)) & 1;
+}
 
 // Decodes `bytes` into `dst`, which has room for bytes.size() units: no step
 // writes more units than it consumes bytes. Returns the units written.
@@ -70,13 +76,77 @@ std::size_t DecodeInto(std::string_view bytes, char16_t* const dstStart) {
     const std::size_t index = std::size_t{row} << 8 | static_cast<unsigned char>(data[pos + 1]);
     *dst++ = cp936::kPair[index];
     // A branch, not arithmetic: the next step need not wait for the bit.
-    if ((cp936::kPairKeepsTrail[index >> 6] >> (index & 63)) & 1) [[unlikely]] {
+    if (KeepsTrail(index)) [[unlikely]] {
       ++pos;
     } else {
       pos += 2;
     }
   }
   return static_cast<std::size_t>(dst - dstStart);
+}
+
+// The units decoded from non-ASCII bytes are UTF-8 without surrogates.
+constexpr bool NoSurrogates() {
+  for (const char16_t unit : cp936::kPair) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) return false;
+  }
+  for (const char16_t unit : cp936::kSingle) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) return false;
+  }
+  return true;
+}
+static_assert(NoSurrogates(), "AnsiToUtf8 encodes unit by unit");
+
+// What AnsiRoundTrips counts on: a byte alone outside the lead bytes, and
+// every pair that decodes as one, encode back to themselves.
+constexpr bool PairsAndSinglesRoundTrip() {
+  for (unsigned b = 0x80; b < 0x100; ++b) {
+    if (b - kFirstLead < kLeadCount) continue;
+    if (cp936::kEncode[cp936::kSingle[b]] != b) return false;
+  }
+  for (std::size_t index = 0; index < cp936::kPair.size(); ++index) {
+    if (KeepsTrail(index)) continue;
+    const unsigned pair = static_cast<unsigned>((index >> 8) + kFirstLead) << 8 | (index & 0xFF);
+    if (cp936::kEncode[cp936::kPair[index]] != pair) return false;
+  }
+  return true;
+}
+static_assert(PairsAndSinglesRoundTrip());
+
+// The UTF-8 form of one unit that is no surrogate; three bytes are stored as
+// four (the fourth is overwritten or slack).
+LQ_ALWAYS_INLINE char* PutUtf8(char16_t unit, char* dst) {
+  const char32_t c = unit;
+  if (c < 0x80) {
+    *dst = static_cast<char>(c);
+    return dst + 1;
+  }
+  if (c < 0x800) {
+    dst[0] = static_cast<char>(0xC0 | c >> 6);
+    dst[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return dst + 2;
+  }
+  const unsigned char out[4] = {static_cast<unsigned char>(0xE0 | c >> 12),
+                                static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)),
+                                static_cast<unsigned char>(0x80 | (c & 0x3F)), 0};
+  std::memcpy(dst, out, 4);
+  return dst + 3;
+}
+
+// The length of the ASCII run at the start of [p, end).
+LQ_ALWAYS_INLINE std::size_t AsciiRun(const char* p, const char* end) {
+  const char* q = p;
+#if LQ_SSE2
+  while (end - q >= 16) {
+    const auto high = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q))));
+    if (high != 0)
+      return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(std::countr_zero(high));
+    q += 16;
+  }
+#endif
+  while (q < end && static_cast<unsigned char>(*q) < 0x80) ++q;
+  return static_cast<std::size_t>(q - p);
 }
 
 bool IsSilentAstral(char32_t c) {
@@ -114,6 +184,121 @@ std::u16string FromAnsi(std::string_view bytes) {
   std::u16string text;
   AppendFromAnsi(bytes, text);
   return text;
+}
+
+namespace {
+
+// The trail bytes after which a lead byte stands alone are the same for
+// every lead byte: those below 0x40, 0x7F and 0xFF.
+constexpr bool IsKeptTrail(unsigned trail) {
+  return trail < 0x40 || trail == 0x7F || trail == 0xFF;
+}
+constexpr bool KeptTrailsByValue() {
+  for (std::size_t index = 0; index < cp936::kPair.size(); ++index) {
+    if (KeepsTrail(index) != IsKeptTrail(index & 0xFF)) return false;
+  }
+  return true;
+}
+static_assert(KeptTrailsByValue());
+
+// Per entry of kPair: its unit's UTF-8 bytes (up to three, stored as four)
+// and their count << 24.
+struct TPairUtf8 {
+  std::uint32_t entries[cp936::kPair.size()];
+  TPairUtf8() {
+    for (std::size_t index = 0; index < cp936::kPair.size(); ++index) {
+      char bytes[4] = {};
+      const auto count = static_cast<std::uint32_t>(PutUtf8(cp936::kPair[index], bytes) - bytes);
+      std::uint32_t entry;
+      std::memcpy(&entry, bytes, 4);
+      entries[index] = (entry & 0xFFFFFF) | count << 24;
+    }
+  }
+};
+
+const TPairUtf8 g_pairUtf8;
+
+// Converts the run of non-ASCII bytes at `p`: characters of two bytes mostly
+// come in runs. The step is read from the trail byte rather than from the
+// table, so the next step need not wait for the table.
+LQ_ALWAYS_INLINE const char* NonAsciiToUtf8(const char* p, const char* end, char*& dst) {
+  while (p < end && static_cast<unsigned char>(*p) >= 0x80) {
+    const auto byte = static_cast<unsigned char>(*p);
+    const unsigned row = byte - kFirstLead;
+    if (row >= kLeadCount || p + 1 == end) [[unlikely]] {
+      dst = PutUtf8(cp936::kSingle[byte], dst);
+      ++p;
+      continue;
+    }
+    const auto trail = static_cast<unsigned char>(p[1]);
+    const std::uint32_t entry = g_pairUtf8.entries[std::size_t{row} << 8 | trail];
+    std::memcpy(dst, &entry, 4);
+    dst += entry >> 24;
+    p += IsKeptTrail(trail) ? 1 : 2;
+  }
+  return p;
+}
+
+}  // namespace
+
+char* AnsiToUtf8(std::string_view bytes, char* dst) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    const std::size_t ascii = AsciiRun(p, end);
+    std::memcpy(dst, p, ascii);
+    dst += ascii;
+    p = NonAsciiToUtf8(p + ascii, end, dst);
+  }
+  return dst;
+}
+
+char* PaddedAnsiToUtf8(std::string_view bytes, char* dst) {
+#if LQ_SSE2
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    // Sixteen bytes copied at a step, kept up to the first non-ASCII byte or
+    // the end.
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), block);
+    auto stops = static_cast<unsigned>(_mm_movemask_epi8(block));
+    const auto left = static_cast<std::size_t>(end - p);
+    if (left < 16) stops |= 1u << left;
+    if (stops == 0) {
+      p += 16;
+      dst += 16;
+      continue;
+    }
+    const auto ascii = static_cast<std::size_t>(std::countr_zero(stops));
+    dst += ascii;
+    p = NonAsciiToUtf8(p + ascii, end, dst);
+  }
+  return dst;
+#else
+  return AnsiToUtf8(bytes, dst);
+#endif
+}
+
+bool AnsiRoundTrips(std::string_view bytes) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    p += AsciiRun(p, end);
+    if (p == end) break;
+    const auto byte = static_cast<unsigned char>(*p);
+    const unsigned row = byte - kFirstLead;
+    if (row >= kLeadCount) {
+      // 0x80 and 0xFF, the bytes alone that encode back to themselves.
+      ++p;
+      continue;
+    }
+    if (p + 1 == end || KeepsTrail(std::size_t{row} << 8 | static_cast<unsigned char>(p[1]))) {
+      return false;
+    }
+    p += 2;
+  }
+  return true;
 }
 
 void AppendToAnsi(std::u16string_view text, std::string& out) {

@@ -32,6 +32,17 @@ class TDecodeBuffer {
 // `buffer`; valid until the next use of the buffer.
 std::u16string_view DecodeAnsiInto(std::string_view bytes, TDecodeBuffer& buffer);
 
+// Writes the UTF-8 form of FromAnsi(bytes) at `dst`, which has room for three
+// bytes a byte and one more; returns the end of what was written.
+char* AnsiToUtf8(std::string_view bytes, char* dst);
+// The same when at least 16 bytes of any value can be read after `bytes`,
+// and `dst` has room for 16 bytes more.
+char* PaddedAnsiToUtf8(std::string_view bytes, char* dst);
+
+// Whether ToAnsi(FromAnsi(bytes)) gives `bytes` back: no lead byte stands
+// alone or before a byte that is no trail byte.
+bool AnsiRoundTrips(std::string_view bytes);
+
 // Code page 936 form of `text`; a character the code page lacks becomes "?"
 // (a default-ignorable one, such as U+00AD, nothing).
 std::string ToAnsi(std::u16string_view text);

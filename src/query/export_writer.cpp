@@ -4,40 +4,44 @@
 #include "query/row_text.h"
 
 namespace {
-constexpr std::size_t kBlockUnits = std::size_t{1} << 18;
-}
+constexpr std::size_t kBlockBytes = std::size_t{1} << 19;
+constexpr std::string_view kLineEnd = "\r\n";
+}  // namespace
 
-TExportWriter::TExportWriter(const platform::NativePath& path) {
-  file_.Create(path);
-  text_.reserve(kBlockUnits + 1024);
-}
+TExportWriter::TExportWriter(const platform::NativePath& path) { file_.Create(path); }
 
 void TExportWriter::AddRow(const TLogDataView& rec) {
+  text_.clear();
   AppendRowLine(rec, text_);
+  AddConverted();
+}
+
+void TExportWriter::AddRow(const TLogDataList& list, std::size_t i) {
+  lines_.AppendAnsi(list, i, kLineEnd);
   EndLine();
 }
 
 void TExportWriter::AddLine(std::u16string_view line) {
-  text_.append(line);
+  text_.assign(line);
+  AddConverted();
+}
+
+void TExportWriter::AddConverted() {
+  bytes_.clear();
+  platform::AppendToAnsi(text_, bytes_);
+  bytes_.append(kLineEnd);
+  lines_.AppendBytes(bytes_);
   EndLine();
 }
 
-// A block always ends with a line: no character is split between two
-// conversions, and converting lines together gives the bytes of converting
-// them one by one (CR and LF take no part in a pair).
 void TExportWriter::EndLine() {
-  text_.append(u"\r\n");
-  if (text_.size() >= kBlockUnits) WriteBlock();
-}
-
-void TExportWriter::WriteBlock() {
-  bytes_.clear();
-  platform::AppendToAnsi(text_, bytes_);
-  text_.clear();
-  file_.Write(bytes_);
+  if (lines_.Bytes().size() < kBlockBytes) return;
+  file_.Write(lines_.Bytes());
+  lines_.Clear();
 }
 
 void TExportWriter::Finish() {
-  if (!text_.empty()) WriteBlock();
+  if (!lines_.Bytes().empty()) file_.Write(lines_.Bytes());
+  lines_.Clear();
   file_.Close();
 }

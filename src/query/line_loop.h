@@ -25,7 +25,7 @@ struct TLineScan {
   TSearchCondition cond1;
   TSearchCondition cond2;
   TCandidateFinder finder;
-  bool acceptsEveryLine;  // no line needs decoding or parsing
+  bool acceptsEveryLine;         // no line needs decoding or parsing
   platform::TDecodeBuffer text;  // the decoded line being parsed
   TLogDataView work;             // the parsed line; its texts are in `text`
 };

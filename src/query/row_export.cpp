@@ -44,7 +44,7 @@ void ExportRows(const TExportRows& rows, const platform::NativePath& path,
   if (rows.complete && rows.stamp.Current()) {
     for (const TRowRun& run : rows.runs) {
       for (std::size_t i = run.first; i < run.end && i < g_LogDataList.Count(); ++i) {
-        writer.AddRow(g_LogDataList.View(i));
+        writer.AddRow(g_LogDataList, i);
       }
     }
   }

@@ -88,7 +88,9 @@ struct TActNameUtf8 {
 // Made at start-up from the action table, which is constant-initialised.
 const TActNameUtf8 g_actNamesUtf8;
 
-char* WriteActName(std::int32_t code, char* dst) {
+}  // namespace
+
+char* WriteActNameUtf8(std::int32_t code, char* dst) {
   if (code >= 0 && code < TActNameUtf8::kCodes) {
     const TActNameUtf8::TName& entry = g_actNamesUtf8.names[static_cast<std::size_t>(code)];
     if (entry.length != 0) {
@@ -99,7 +101,9 @@ char* WriteActName(std::int32_t code, char* dst) {
   return EncodeUtf8(GetActName(code), dst);
 }
 
-}  // namespace
+std::size_t ActNameUtf8Room() {
+  return std::max(g_actNamesUtf8.maxLength + kUtf8Slack, TActNameUtf8::kNameBytes);
+}
 
 std::u16string ColumnText(const TLogDataView& rec, std::size_t row, int column) {
   std::u16string text;
@@ -127,13 +131,12 @@ std::size_t RowLineUtf8Bound(const TLogDataView& rec) {
   const std::size_t units = rec.sMapName.size() + rec.sObjectName.size() + rec.sItemName.size() +
                             rec.s11.size() + rec.sActObjectName.size() + rec.sDate.size();
   // The action name, four numbers, nine TABs and the blank after s11.
-  const std::size_t actName = std::max(g_actNamesUtf8.maxLength, TActNameUtf8::kNameBytes);
-  return actName + units * kUtf8BytesPerUnit + kUtf8Slack + 4 * kNumberBytes + 10;
+  return ActNameUtf8Room() + units * kUtf8BytesPerUnit + kUtf8Slack + 4 * kNumberBytes + 10;
 }
 
 char* WriteRowLineUtf8(const TLogDataView& rec, char* dst) {
   char* const start = dst;
-  dst = WriteActName(rec.nAct, dst);
+  dst = WriteActNameUtf8(rec.nAct, dst);
   *dst++ = '\t';
   dst = EncodeUtf8(rec.sMapName, dst);
   *dst++ = '\t';

@@ -2,6 +2,7 @@
 // The texts of a result row: the list's columns, the copied and exported line.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,3 +24,8 @@ void AppendRowLine(const TLogDataView& rec, std::u16string& out);
 // returns the end of what was written.
 std::size_t RowLineUtf8Bound(const TLogDataView& rec);
 char* WriteRowLineUtf8(const TLogDataView& rec, char* dst);
+
+// Writes the UTF-8 form of GetActName(code) at `dst`, which has room for
+// ActNameUtf8Room() bytes; returns the end of the name.
+char* WriteActNameUtf8(std::int32_t code, char* dst);
+std::size_t ActNameUtf8Room();

@@ -1,0 +1,243 @@
+#include "query/row_text_bytes.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstring>
+
+#include "logdata/actions.h"
+#include "logdata/scan/raw_fields.h"
+#include "logdata/text_utils.h"
+#include "platform/code_page.h"
+#include "platform/cpu_features.h"
+#include "query/row_text.h"
+#include "query/utf8_text.h"
+
+namespace {
+
+using TPlainRow = TRowLineWriter::TPlainRow;
+
+constexpr int kPlainFields = 10;
+// The fields' places in TPlainRow::fields.
+constexpr int kAct = 0, kMap = 1, kX = 2, kY = 3, kObject = 4, kItem = 5, kCount = 6, kS11 = 7,
+              kOther = 8, kDate = 9;
+
+bool ShowsItemIdPrefix(std::int32_t act) { return act >= 111 && act <= 115; }
+
+// Code page 936 action names of the codes 0 to 255, made once.
+struct TActNamesAnsi {
+  static constexpr std::int32_t kCodes = 256;
+  std::array<std::string, kCodes> names;
+  TActNamesAnsi() {
+    for (std::int32_t code = 0; code < kCodes; ++code) {
+      names[static_cast<std::size_t>(code)] = platform::ToAnsi(GetActName(code));
+    }
+  }
+  std::string_view Name(std::int32_t code, std::string& scratch) const {
+    if (code < kCodes) return names[static_cast<std::size_t>(code)];
+    scratch = platform::ToAnsi(GetActName(code));
+    return scratch;
+  }
+};
+
+const TActNamesAnsi& ActNamesAnsi() {
+  static const TActNamesAnsi names;
+  return names;
+}
+
+// A field of plain digits as StrToIntDef reads it: its own bytes unless it
+// has leading zeros.
+char* WriteDigits(std::string_view field, char* dst) {
+  if (field.size() == 1 || field[0] != '0') {
+    std::memcpy(dst, field.data(), field.size());
+    return dst + field.size();
+  }
+  const auto value = static_cast<std::int32_t>(PlainDigitsValue(field.data(), field.size()));
+  return std::to_chars(dst, dst + field.size(), value).ptr;
+}
+
+// The row line's bytes from `start` to `end` without the blanks at both ends;
+// no other character's bytes fall at or below 0x20 in either encoding.
+char* TrimmedEnd(char* start, char* end) {
+  const std::string_view line =
+      TrimBytes(std::string_view(start, static_cast<std::size_t>(end - start)));
+  if (line.data() != start) std::memmove(start, line.data(), line.size());
+  return start + line.size();
+}
+
+bool Canonical(std::string_view digits) { return digits.size() == 1 || digits[0] != '0'; }
+
+// The bytes from the start of field `first` to the end of field `last`.
+std::string_view FieldRun(const TPlainRow& row, int first, int last) {
+  const char* const begin = row.fields[first].data();
+  return std::string_view(
+      begin, static_cast<std::size_t>(row.fields[last].data() + row.fields[last].size() - begin));
+}
+
+// Writes the row line; `text` converts bytes of one or more fields (their
+// TABs are ASCII, and a character never spans one) and returns the end, or
+// null when the bytes cannot be written so.
+template <typename WriteName, typename WriteText>
+char* WritePlainRow(const TPlainRow& row, char* dst, WriteName writeName, WriteText text) {
+  char* const start = dst;
+  const std::string_view* const f = row.fields;
+  dst = writeName(row.nAct, dst);
+  *dst++ = '\t';
+  if (Canonical(f[kX]) && Canonical(f[kY])) {
+    // Map, X, Y, character and item: the line's own order and TABs.
+    if (!(dst = text(FieldRun(row, kMap, kItem), dst))) return nullptr;
+  } else {
+    if (!(dst = text(f[kMap], dst))) return nullptr;
+    *dst++ = '\t';
+    dst = WriteDigits(f[kX], dst);
+    *dst++ = '\t';
+    dst = WriteDigits(f[kY], dst);
+    *dst++ = '\t';
+    if (!(dst = text(FieldRun(row, kObject, kItem), dst))) return nullptr;
+  }
+  *dst++ = '\t';
+  if (ShowsItemIdPrefix(row.nAct)) {
+    if (!(dst = text(f[kS11], dst))) return nullptr;
+    *dst++ = ' ';
+  }
+  dst = WriteDigits(f[kCount], dst);
+  *dst++ = '\t';
+  if (!(dst = text(FieldRun(row, kOther, kDate), dst))) return nullptr;
+  *dst++ = '\t';
+  return TrimmedEnd(start, dst);
+}
+
+// Bytes a row line can take beyond three for each byte of its stored line:
+// the action name, the TABs, the blank and the converters' slack.
+std::size_t RowLineRoom() { return std::max(ActNameUtf8Room(), std::size_t{64}) + 16; }
+
+}  // namespace
+
+// A stored line, with 16 readable bytes after it, whose row line can be
+// written without parsing: fields 3 to 12 present, not empty and without
+// NUL, and fields 3, 5, 6 and 9 plain decimal digits up to 2147483647.
+bool TRowLineWriter::ReadPlainRow(std::string_view line, TPlainRow& row) {
+  const char* const p = line.data();
+  const std::size_t n = line.size();
+  // The TABs that end fields 3 to 11 and, when there are more, field 12.
+  std::size_t tabs[kPlainFields];
+  int count = 0;
+#if LQ_SSE2
+  for (std::size_t i = 0; i < n && count < kPlainFields; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const unsigned inside = n - i >= 16 ? 0xFFFF : (1u << (n - i)) - 1;
+    const auto nul =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+    if (nul & inside) return false;
+    auto mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t')))) &
+        inside;
+    for (; mask != 0 && count < kPlainFields; mask &= mask - 1) {
+      tabs[count++] = i + static_cast<std::size_t>(std::countr_zero(mask));
+    }
+  }
+#else
+  for (std::size_t i = 0; i < n && count < kPlainFields; ++i) {
+    if (p[i] == '\0') return false;
+    if (p[i] == '\t') tabs[count++] = i;
+  }
+#endif
+  if (count < kPlainFields - 1) return false;
+  std::size_t start = 0;
+  for (int k = 0; k < kPlainFields; ++k) {
+    const std::size_t end = k < count ? tabs[k] : n;
+    if (end <= start) return false;
+    row.fields[k] = line.substr(start, end - start);
+    start = end + 1;
+  }
+  for (const int k : {kX, kY, kCount}) {
+    if (PlainDigitsValue(row.fields[k].data(), row.fields[k].size()) < 0) return false;
+  }
+  const std::int64_t act = PlainDigitsValue(row.fields[kAct].data(), row.fields[kAct].size());
+  row.nAct = static_cast<std::int32_t>(act);
+  return act >= 0;
+}
+
+char* TRowLineWriter::Room(std::size_t bytes) {
+  if (capacity_ - used_ < bytes) {
+    const std::size_t capacity = std::max(used_ + bytes, capacity_ * 2);
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (used_ > 0) std::memcpy(grown.get(), bytes_.get(), used_);
+    bytes_ = std::move(grown);
+    capacity_ = capacity;
+  }
+  return bytes_.get() + used_;
+}
+
+void TRowLineWriter::AppendBytes(std::string_view bytes) {
+  std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+bool TRowLineWriter::PlainRowOf(const TLogDataList& list, std::size_t i, TPlainRow& row) {
+  TStoredLine stored;
+  if (!list.StoredLine(i, stored)) return false;
+  // One piece with readable bytes after it, for the block-wise scans.
+  const std::size_t size = stored.head.size() + stored.tail.size();
+  if (lineCapacity_ < size + kLinePadding) {
+    lineCapacity_ = std::max(size + kLinePadding, lineCapacity_ * 2);
+    line_ = std::make_unique<char[]>(lineCapacity_);
+  }
+  std::memcpy(line_.get(), stored.head.data(), stored.head.size());
+  std::memcpy(line_.get() + stored.head.size(), stored.tail.data(), stored.tail.size());
+  return ReadPlainRow(std::string_view(line_.get(), size), row);
+}
+
+void TRowLineWriter::AppendUtf8(const TLogDataList& list, std::size_t i, std::string_view lineEnd) {
+  TPlainRow row;
+  if (PlainRowOf(list, i, row)) {
+    std::size_t bytes = 0;
+    for (const std::string_view& field : row.fields) bytes += field.size();
+    char* const dst = Room(bytes * 3 + RowLineRoom() + lineEnd.size());
+    char* end = WritePlainRow(row, dst, WriteActNameUtf8, platform::PaddedAnsiToUtf8);
+    std::memcpy(end, lineEnd.data(), lineEnd.size());
+    used_ += static_cast<std::size_t>(end - dst) + lineEnd.size();
+    return;
+  }
+  const TLogDataView& rec = reader_.Read(list, i);
+  char* const dst = Room(RowLineUtf8Bound(rec) + lineEnd.size());
+  char* end = WriteRowLineUtf8(rec, dst);
+  std::memcpy(end, lineEnd.data(), lineEnd.size());
+  used_ += static_cast<std::size_t>(end - dst) + lineEnd.size();
+}
+
+void TRowLineWriter::AppendAnsi(const TLogDataList& list, std::size_t i, std::string_view lineEnd) {
+  TPlainRow row;
+  if (PlainRowOf(list, i, row)) {
+    std::size_t bytes = 0;
+    for (const std::string_view& field : row.fields) bytes += field.size();
+    std::string scratch;
+    auto writeName = [&scratch](std::int32_t code, char* dst) {
+      const std::string_view name = ActNamesAnsi().Name(code, scratch);
+      std::memcpy(dst, name.data(), name.size());
+      return dst + name.size();
+    };
+    auto copyText = [](std::string_view field, char* dst) -> char* {
+      if (!platform::AnsiRoundTrips(field)) return nullptr;
+      std::memcpy(dst, field.data(), field.size());
+      return dst + field.size();
+    };
+    const std::size_t nameBytes =
+        row.nAct < TActNamesAnsi::kCodes
+            ? ActNamesAnsi().names[static_cast<std::size_t>(row.nAct)].size()
+            : GetActName(row.nAct).size() * 2;
+    char* const dst = Room(bytes + nameBytes + RowLineRoom() + lineEnd.size());
+    if (char* end = WritePlainRow(row, dst, writeName, copyText)) {
+      std::memcpy(end, lineEnd.data(), lineEnd.size());
+      used_ += static_cast<std::size_t>(end - dst) + lineEnd.size();
+      return;
+    }
+  }
+  text_.clear();
+  AppendRowLine(reader_.Read(list, i), text_);
+  ansi_.clear();
+  platform::AppendToAnsi(text_, ansi_);
+  AppendBytes(ansi_);
+  AppendBytes(lineEnd);
+}

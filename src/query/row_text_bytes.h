@@ -1,0 +1,49 @@
+#pragma once
+// Row lines of a result list in UTF-8 or code page 936, for the runner's
+// output and the export: the bytes of RowLine(record) converted, written
+// straight from the row's stored bytes when the row is plain, else from its
+// parsed record.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "query/log_data_list.h"
+
+// Collects row lines, each followed by a given line end.
+class TRowLineWriter {
+ public:
+  void AppendUtf8(const TLogDataList& list, std::size_t i, std::string_view lineEnd);
+  void AppendAnsi(const TLogDataList& list, std::size_t i, std::string_view lineEnd);
+  // Appends `bytes` as they are.
+  void AppendBytes(std::string_view bytes);
+
+  std::string_view Bytes() const { return std::string_view(bytes_.get(), used_); }
+  void Clear() { used_ = 0; }
+
+  // Fields 3 to 12 of a row, in code page 936.
+  struct TPlainRow {
+    std::int32_t nAct = 0;
+    std::string_view fields[10];
+  };
+
+ private:
+  static constexpr std::size_t kLinePadding = 16;
+
+  static bool ReadPlainRow(std::string_view line, TPlainRow& row);
+  // Room for `bytes` more at the end of what is collected.
+  char* Room(std::size_t bytes);
+  // Row i's fields, or false when it is no plain row.
+  bool PlainRowOf(const TLogDataList& list, std::size_t i, TPlainRow& row);
+
+  std::unique_ptr<char[]> bytes_;
+  std::size_t used_ = 0;
+  std::size_t capacity_ = 0;
+  TRowReader reader_;
+  std::unique_ptr<char[]> line_;  // the stored line being written
+  std::size_t lineCapacity_ = 0;
+  std::u16string text_;
+  std::string ansi_;
+};

@@ -1,0 +1,115 @@
+#include "query/row_text_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logdata/scan/raw_lines.h"
+#include "loggen/line_maker.h"
+#include "platform/byte_hex.h"
+#include "platform/code_page.h"
+#include "query/log_data_list.h"
+#include "query/row_text.h"
+
+namespace {
+
+using namespace std::string_literals;
+using test_support::Hex;
+
+// The lines written from the parsed records, as before the rows kept their bytes.
+std::string ExpectedUtf8(const TLogDataView& rec) {
+  std::string out(RowLineUtf8Bound(rec), '\0');
+  out.resize(static_cast<std::size_t>(WriteRowLineUtf8(rec, out.data()) - out.data()));
+  return out + "\n";
+}
+std::string ExpectedAnsi(const TLogDataView& rec) {
+  return platform::ToAnsi(RowLine(rec)) + "\r\n";
+}
+
+void ExpectRowLines(const TLogDataList& list) {
+  TRowLineWriter utf8;
+  TRowLineWriter ansi;
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    const TLogDataView rec = list.View(i);
+    utf8.Clear();
+    utf8.AppendUtf8(list, i, "\n");
+    ASSERT_EQ(Hex(utf8.Bytes()), Hex(ExpectedUtf8(rec))) << "row " << i;
+    ansi.Clear();
+    ansi.AppendAnsi(list, i, "\r\n");
+    ASSERT_EQ(Hex(ansi.Bytes()), Hex(ExpectedAnsi(rec))) << "row " << i;
+  }
+}
+
+// Lines near the plain form and just outside it: leading zeros, numbers at
+// and past the 32-bit edge, signs, the item ID prefix of actions 111 to 115,
+// unknown action codes, bytes that do not encode back, NUL and empty fields,
+// fields after field 12 and blanks before them, short lines.
+const std::vector<std::string> kLines = {
+    "GS\t1\tz\t4\t\xB1\xC8\xC6\xE6\t330\t266\t\xD5\xC5\xC8\xFD\t\xCC\xFA\xBD\xA3\t123\t0\t0\t2024-"
+    "03-01 00:00:00",
+    "GS\t1\tz\t112\tmap\t1\t2\tname\titem\t5\t1->2\tother\t2024-03-01 00:00:00",
+    "GS\t1\tz\t115\tmap\t1\t2\tname\titem\t5\t\xB1\xC8\tother\t2024-03-01 00:00:00",
+    "GS\t1\tz\t116\tmap\t1\t2\tname\titem\t5\t7\tother\t2024-03-01 00:00:00",
+    "GS\t1\tz\t300\tmap\t1\t2\tname\titem\t5\t0\t0\t2024-03-01 00:00:00",
+    "GS\t1\tz\t007\tmap\t007\t0\tname\titem\t0009\t0\t0\t2024-03-01 00:00:00",
+    "GS\t1\tz\t4\tmap\t2147483647\t2147483648\tname\titem\t2147483647\t0\t0\td",
+    "GS\t1\tz\t4\tmap\t-1\t+2\tname\titem\t 5\t0\t0\td",
+    "GS\t1\tz\t4\tmap\t1\t2\tname\titem\t0x1F\t0\t0\td",
+    "GS\t1\tz\t4\tma\x81\t1\t2\tname\x81\titem\x81\t5\t0\t\x81\t\x81",
+    "GS\t1\tz\t4\tmap\x80\xFF\t1\t2\tname\titem\t5\t0\t0\t2024\x81\xFF",
+    "GS\t1\tz\t4\tm\0ap\t1\t2\tname\titem\t5\t0\t0\td"s,
+    "GS\t1\tz\t4\tmap\t1\t2\tname\titem\t5\t0\t0\td\textra\0\tmore"s,
+    "GS\t1\tz\t4\tmap\t1\t2\tname\titem\t5\t0\t0\tdate  \textra",
+    "GS\t1\tz\t4\tmap\t1\t2\tname\titem\t5\t0\t0",
+    "GS\t1\tz\t4\tmap\t1\t2\tname\t\t5\t0\t0\td",
+    "GS\t1\tz\t4\tmap\t1\t2",
+    "GS\t1\tz",
+    "",
+    "  GS\t1\tz\t4\tmap\t1\t2\tname\titem\t5\t0\t0\td  ",
+};
+
+TEST(RowLineWriter, SameBytesAsTheRecordsLines) {
+  TLogDataList list;
+  for (const std::string& line : kLines) list.AddLine(line);
+  // Twice: now most follow a row with the same last field.
+  for (const std::string& line : kLines) list.AddLine(line);
+  TLogData rec;
+  rec.nAct = 111;
+  rec.sMapName = u"比奇";
+  rec.sObjectName = u"\t张三";
+  rec.s11 = u"1->2";
+  rec.nCount = 7;
+  rec.sDate = u"2015-06-01 10:00:00 ";
+  list.Add(rec);  // a record, not a line: written from its texts
+  loggen::TLineMaker maker(11);
+  std::string bytes;
+  for (int i = 0; i < 20'000; ++i) {
+    if (i % 4 == 0) {
+      maker.AppendEdgeCaseLine(bytes, "2024-03-01", i / 9);
+    } else {
+      maker.AppendLine(bytes, "2024-03-01", i / 9);
+    }
+  }
+  TRawLines lines(bytes.data(), bytes.size());
+  std::string_view line;
+  while (lines.Next(line)) list.AddLine(line);
+  ExpectRowLines(list);
+}
+
+TEST(RowLineWriter, CollectsLinesAndBytesInOrder) {
+  TLogDataList list;
+  list.AddLine(kLines[0]);
+  list.AddLine(kLines[1]);
+  TRowLineWriter writer;
+  writer.AppendUtf8(list, 1, "\n");
+  writer.AppendBytes("--");
+  writer.AppendUtf8(list, 0, "\n");
+  EXPECT_EQ(std::string(writer.Bytes()),
+            ExpectedUtf8(list.View(1)) + "--" + ExpectedUtf8(list.View(0)));
+  writer.Clear();
+  EXPECT_TRUE(writer.Bytes().empty());
+}
+
+}  // namespace
