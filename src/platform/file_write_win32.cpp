@@ -32,8 +32,8 @@ int CreateNew(const NativePath& path, const NativePath* modelFile, Handle& handl
       if (kept) attributes = kept;
     }
   }
-  const HANDLE file = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                  nullptr, CREATE_NEW, attributes, nullptr);
+  const HANDLE file = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  CREATE_NEW, attributes, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastError();
   handle = reinterpret_cast<Handle>(file);
   return 0;
@@ -43,8 +43,8 @@ int WriteAll(Handle handle, const char* bytes, std::size_t count) {
   if (IsConsole(Native(handle))) return WriteConsoleUtf8(Native(handle), {bytes, count});
   while (count > 0) {
     DWORD written = 0;
-    if (!WriteFile(Native(handle), bytes, static_cast<DWORD>(std::min(count, kMaxWrite)),
-                   &written, nullptr)) {
+    if (!WriteFile(Native(handle), bytes, static_cast<DWORD>(std::min(count, kMaxWrite)), &written,
+                   nullptr)) {
       return LastError();
     }
     if (written == 0) return ERROR_DISK_FULL;

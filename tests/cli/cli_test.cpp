@@ -186,9 +186,9 @@ TEST_F(CliTest, ExportTargetsThatAreRefused) {
 #endif
   };
   if (links) {
-    cases.insert(cases.end(),
-                 {{tmp_ / "alias/Log-2.txt", "这是日记目录中的日记文件"},  // the day folder via a link
-                  {tmp_ / "link-to-log.txt", "这是日记目录中的日记文件"}});
+    cases.insert(cases.end(), {{tmp_ / "alias/Log-2.txt",
+                                "这是日记目录中的日记文件"},  // the day folder via a link
+                               {tmp_ / "link-to-log.txt", "这是日记目录中的日记文件"}});
   }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);

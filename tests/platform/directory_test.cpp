@@ -18,7 +18,8 @@ using platform::ListDirectory;
 
 std::vector<std::pair<std::string, bool>> Listing(const std::string& dir) {
   std::vector<std::pair<std::string, bool>> result;
-  for (const auto& entry : ListDirectory(dir)) result.emplace_back(entry.name.Bytes(), entry.isDirectory);
+  for (const auto& entry : ListDirectory(dir))
+    result.emplace_back(entry.name.Bytes(), entry.isDirectory);
   return result;
 }
 
@@ -39,9 +40,9 @@ TEST(ListDirectory, SortedByBytesWithFoldersAndLinksFlagged) {
   }
 
   std::vector<std::pair<std::string, bool>> expected = {
-      {".hidden", false},     {"B-Log-2.TXT", false},     {"a", false},
-      {"b-Log-1.txt", false}, {"dangling", false},        {"empty-dir", true},
-      {"link-to-dir", true},  {"link-to-file", false},    {"sub", true},
+      {".hidden", false},          {"B-Log-2.TXT", false},  {"a", false},
+      {"b-Log-1.txt", false},      {"dangling", false},     {"empty-dir", true},
+      {"link-to-dir", true},       {"link-to-file", false}, {"sub", true},
       {"\xE6\xAF\x94.txt", false},
   };
   if (!links) {

@@ -68,9 +68,9 @@ TEST(FileChunks, EveryChunkSizeGivesTheFileInWholeLines) {
   TempDir dir;
   const std::string files[] = {
       "A\r\nB\r\nC",
-      "A\rB\nC\r\n\r\nD",                 // an empty line inside
-      "one\r",                             // a CR as the last byte
-      "\r\n\r\r\n\n\r",                    // breaks only
+      "A\rB\nC\r\n\r\nD",  // an empty line inside
+      "one\r",             // a CR as the last byte
+      "\r\n\r\r\n\n\r",    // breaks only
       "short\r\na line longer than most chunks here\r\nx\r",
       std::string("nul\0inside\n", 11),
   };
@@ -108,7 +108,8 @@ TEST(FileChunks, ALineLongerThanTheChunkComesWhole) {
   const std::vector<std::string> views = Views(chunks, file);
   EXPECT_EQ(Joined(views), file);
   bool whole = false;
-  for (const std::string& v : views) whole = whole || v.find(longLine + "\r\n") != std::string::npos;
+  for (const std::string& v : views)
+    whole = whole || v.find(longLine + "\r\n") != std::string::npos;
   EXPECT_TRUE(whole);
 }
 
@@ -172,8 +173,8 @@ TEST(FileChunks, AReadErrorNamesTheFileAndTheReason) {
       while (chunks.Next(view)) ++views;
       ADD_FAILURE() << "no error";
     } catch (const FileReadError& e) {
-      EXPECT_EQ(std::string(e.what()), "无法读取文件“" + path + "”：" +
-                                           platform::SystemErrorText(EIO));
+      EXPECT_EQ(std::string(e.what()),
+                "无法读取文件“" + path + "”：" + platform::SystemErrorText(EIO));
     }
     platform::SetReadFailureForTesting(0, 0);
     EXPECT_EQ(views, c.viewsBefore) << c.failAt;
@@ -253,9 +254,9 @@ TEST(FileChunks, OpensInAFolderWhosePathIsTooLongToName) {
     path += "\\" + step;
     ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + FsPath(path).wstring()).c_str(), nullptr)) << i;
   }
-  const HANDLE file = CreateFileW((L"\\\\?\\" + FsPath(path + "\\Log-1.txt").wstring()).c_str(),
-                                  GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr);
+  const HANDLE file =
+      CreateFileW((L"\\\\?\\" + FsPath(path + "\\Log-1.txt").wstring()).c_str(), GENERIC_WRITE, 0,
+                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   DWORD written = 0;
   ASSERT_TRUE(WriteFile(file, "deep\r\n", 6, &written, nullptr));
@@ -311,7 +312,8 @@ TEST(FileChunks, MemoryStaysBoundedForALargeFile) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
 #elif defined(_WIN32)
-  GTEST_SKIP() << "no fork and no address space limit on Windows; the same reader is checked on Linux";
+  GTEST_SKIP()
+      << "no fork and no address space limit on Windows; the same reader is checked on Linux";
 #else
   TempDir dir;
   const auto path = dir / "large.txt";

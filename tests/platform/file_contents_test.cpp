@@ -77,8 +77,8 @@ TEST(FileContents, RefusesWhatIsNoNonEmptyRegularFile) {
   ASSERT_EQ(MakeFifo(fifo), kHasFifos);  // no writer: a blocking open would hang
   const auto dangling = dir / "dangling";
   const auto linkToFolder = dir / "link-to-folder";
-  const bool links = MakeSymlink(dir / "nowhere", dangling) &&
-                     MakeSymlink(folder, linkToFolder, true);
+  const bool links =
+      MakeSymlink(dir / "nowhere", dangling) && MakeSymlink(folder, linkToFolder, true);
 
   std::vector<std::string> paths = {empty, folder, fifo, dir / "missing.txt", ""};
   if (links) paths.insert(paths.end(), {dangling, linkToFolder});
@@ -87,7 +87,8 @@ TEST(FileContents, RefusesWhatIsNoNonEmptyRegularFile) {
   const HANDLE pipe = CreateNamedPipeW(L"\\\\.\\pipe\\logquery-contents-test", PIPE_ACCESS_INBOUND,
                                        PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
   ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
-  paths.insert(paths.end(), {"NUL", "\\\\.\\NUL", "COM1", "CON", "\\\\.\\pipe\\logquery-contents-test"});
+  paths.insert(paths.end(),
+               {"NUL", "\\\\.\\NUL", "COM1", "CON", "\\\\.\\pipe\\logquery-contents-test"});
 #else
   paths.insert(paths.end(), {"/dev/null", "/dev/zero"});
 #endif
@@ -125,8 +126,8 @@ std::string Pattern(std::size_t size) {
 // past them the original's bytes or zeros. Linux lets a read that races a
 // truncate copy pages that the truncate has just emptied, so zeros are the
 // kernel's and no fault of the reader; a mapping would raise SIGBUS instead.
-::testing::AssertionResult ConsistentWith(const FileContents& contents,
-                                          const std::string& original, std::size_t intact) {
+::testing::AssertionResult ConsistentWith(const FileContents& contents, const std::string& original,
+                                          std::size_t intact) {
   const auto size = static_cast<std::size_t>(contents.Size());
   if (size > original.size()) return ::testing::AssertionFailure() << "grew to " << size;
   if (!PaddedWithZeros(contents)) return ::testing::AssertionFailure() << "no zero padding";

@@ -180,7 +180,8 @@ TEST(FileWriter, RefusesWhatIsNoRegularFileAtOnce) {
   socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
   ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   std::filesystem::create_symlink(fifo, dir / "to-fifo.txt");
-  for (const std::string& path : {fifo, socketPath, dir / "to-fifo.txt", std::string("/dev/null")}) {
+  for (const std::string& path :
+       {fifo, socketPath, dir / "to-fifo.txt", std::string("/dev/null")}) {
     EXPECT_EQ(MessageOf(path), "无法写入文件“" + path + "”：不是普通文件");
   }
   close(fd);
@@ -213,8 +214,8 @@ TEST(FileWriter, MessageStaysUtf8ForAnyPathBytes) {
 #else
   const std::string reason = "No such file or directory";
 #endif
-  EXPECT_EQ(MessageOf(path), "无法创建文件“" + platform::ToUtf8(platform::PathToText(path)) +
-                                 "”：" + reason);
+  EXPECT_EQ(MessageOf(path),
+            "无法创建文件“" + platform::ToUtf8(platform::PathToText(path)) + "”：" + reason);
   EXPECT_NE(MessageOf(path).find("\xEF\xBF\xBD\xEF\xBF\xBD" + sep + "x.txt"), std::string::npos);
 }
 

@@ -41,15 +41,15 @@ TEST(NativePath, BadBytesBecomeLoneSurrogatesAndComeBack) {
       // clang-format off
       {"a\xFF" "b", u"a\xDCFF" "b"},
       // clang-format on
-      {"\xB1\xC8", u"\xDCB1\xDCC8"},                      // code page 936 bytes are no UTF-8
-      {"x\xE6\xAF", u"x\xDCE6\xDCAF"},                    // truncated sequence
-      {"\xC0\xAF", u"\xDCC0\xDCAF"},                      // overlong form
+      {"\xB1\xC8", u"\xDCB1\xDCC8"},    // code page 936 bytes are no UTF-8
+      {"x\xE6\xAF", u"x\xDCE6\xDCAF"},  // truncated sequence
+      {"\xC0\xAF", u"\xDCC0\xDCAF"},    // overlong form
       {"\xED\xA0\x80", kNamesAreUtf16 ? u"\xD800" : u"\xDCED\xDCA0\xDC80"},  // a surrogate
       // Encoded surrogates that would pair, or pair with an escaped byte.
       {"\xED\xA0\x80\xED\xB0\x80",
        kNamesAreUtf16 ? u"\xDCED\xDCA0\xDC80\xDC00" : u"\xDCED\xDCA0\xDC80\xDCED\xDCB0\xDC80"},
       {"\xED\xA0\x80\xFF", u"\xDCED\xDCA0\xDC80\xDCFF"},
-      {"\xED\xB2\x80", u"\xDCED\xDCB2\xDC80"},  // U+DC80 stands for a byte, never encoded
+      {"\xED\xB2\x80", u"\xDCED\xDCB2\xDC80"},            // U+DC80 stands for a byte, never encoded
       {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},  // beyond U+10FFFF
       {"\xE6\xAF\x94\xFF", u"比\xDCFF"},
       {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
@@ -77,9 +77,11 @@ TEST(NativePath, AnyBytesRoundTrip) {
 }
 
 TEST(NativePath, AnyTextRoundTripsOnWindows) {
-  if (!kNamesAreUtf16) GTEST_SKIP() << "Linux names are bytes: a text with other unpaired surrogates has no path";
+  if (!kNamesAreUtf16)
+    GTEST_SKIP() << "Linux names are bytes: a text with other unpaired surrogates has no path";
   std::mt19937 rng(5);
-  const char16_t pool[] = {u'\xD800', u'\xDBFF', u'\xDC00', u'\xDC80', u'\xDCFF', u'\xDFFF', u'a', u'比'};
+  const char16_t pool[] = {u'\xD800', u'\xDBFF', u'\xDC00', u'\xDC80',
+                           u'\xDCFF', u'\xDFFF', u'a',      u'比'};
   for (int round = 0; round < 5000; ++round) {
     std::u16string text(rng() % 8, u'\0');
     for (char16_t& unit : text) unit = pool[rng() % std::size(pool)];
@@ -91,8 +93,10 @@ TEST(NativePath, OtherUnpairedSurrogatesBecomeReplacementCharacters) {
   // clang-format off
   EXPECT_EQ(ToUtf8(std::u16string(u"a\xD800" "b", 3)), "a\xEF\xBF\xBD" "b");
   // clang-format on
-  EXPECT_EQ(TextToPath(std::u16string(1, u'\xDC00')), kNamesAreUtf16 ? "\xED\xB0\x80" : "\xEF\xBF\xBD");
-  EXPECT_EQ(TextToPath(std::u16string(1, u'\xD83D')), kNamesAreUtf16 ? "\xED\xA0\xBD" : "\xEF\xBF\xBD");
+  EXPECT_EQ(TextToPath(std::u16string(1, u'\xDC00')),
+            kNamesAreUtf16 ? "\xED\xB0\x80" : "\xEF\xBF\xBD");
+  EXPECT_EQ(TextToPath(std::u16string(1, u'\xD83D')),
+            kNamesAreUtf16 ? "\xED\xA0\xBD" : "\xEF\xBF\xBD");
   EXPECT_EQ(TextToPath(u"\U0001F600"), "\xF0\x9F\x98\x80");  // a pair stays one character
 }
 

@@ -24,7 +24,8 @@ TEST(DayFolderNames, GetDayDirJoinsBaseAndDate) {
   EXPECT_EQ(GetDayDir(Native("/logs/"), 2015, 1, 9), Native("/logs/2015-01-09"));
   EXPECT_EQ(GetDayDir(Native("/logs/"), 2015, 6, 1), Native("/logs/2015-06-01"));
   EXPECT_EQ(GetDayDir(Native("/logs/"), 2015, 12, 31), Native("/logs/2015-12-31"));
-  EXPECT_EQ(GetDayDir(Native("/"), 987, 10, 10), Native("/987-10-10"));  // the year never gets a leading zero
+  EXPECT_EQ(GetDayDir(Native("/"), 987, 10, 10),
+            Native("/987-10-10"));  // the year never gets a leading zero
 }
 
 TEST(DayFolderNames, ExtractLastDirName) {

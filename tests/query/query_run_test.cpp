@@ -102,8 +102,8 @@ TEST_F(QueryRunTest, ValidationTable) {
   } cases[] = {
       {base + kSep + "missing", 0, u"", 0, u"", kNone, "日记目录设置错误！！！", "EditBaseDir",
        base + kSep + "missing" + kSep, false},
-      {" \t" + base + kSep + "missing  ", 0, u"", 0, u"", kAll, "日记目录设置错误！！！", "EditBaseDir",
-       base + kSep + "missing" + kSep, false},
+      {" \t" + base + kSep + "missing  ", 0, u"", 0, u"", kAll, "日记目录设置错误！！！",
+       "EditBaseDir", base + kSep + "missing" + kSep, false},
       {base + kSep + "plain-file", 0, u"", 0, u"", kAll, "日记目录设置错误！！！", "EditBaseDir",
        base + kSep + "plain-file" + kSep, false},
       {"", 1, u"", 0, u"", kNone, "请输入查询的人物名称 ！！！", "EditSearch", kSep, false},
@@ -565,8 +565,8 @@ TEST_F(QueryRunTest, BaseFolderWhoseNameIsNoUtf8) {
   const std::u16string text(folder.begin(), folder.end());
   const std::string base = platform::TextToPath(text).Bytes();
   ASSERT_TRUE(CreateDirectoryW((folder + L"\\2015-06-01").c_str(), nullptr));
-  const HANDLE file = CreateFileW((folder + L"\\2015-06-01\\Log-1.txt").c_str(), GENERIC_WRITE,
-                                  0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileW((folder + L"\\2015-06-01\\Log-1.txt").c_str(), GENERIC_WRITE, 0,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   const std::string line = LogLine(1, "found");
   DWORD written = 0;

@@ -20,8 +20,7 @@ class WriterHandle {
  public:
   explicit WriterHandle(const std::string& path) {
 #ifdef _WIN32
-    handle_ = CreateFileW(FsPath(path).c_str(), GENERIC_WRITE,
-                          FILE_SHARE_READ, nullptr,
+    handle_ = CreateFileW(FsPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 #else
     fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);

@@ -70,11 +70,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   startup.hStdOutput = output;
   startup.hStdError = error;
   PROCESS_INFORMATION process{};
-  const bool started =
-      input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
-      error != INVALID_HANDLE_VALUE &&
-      CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                     CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+  const bool started = input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
+                       error != INVALID_HANDLE_VALUE &&
+                       CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr,
+                                      TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
   for (const HANDLE handle : {input, output, error}) {
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
   }
