@@ -5,8 +5,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/native_path.h"
-#include "ui_win32/win32_text.h"
+#include "platform/system_error_text.h"
+
+namespace {
+
+std::string ReasonOfLastError() {
+  return platform::SystemErrorText(static_cast<int>(GetLastError()));
+}
+
+}  // namespace
 
 TClipboardText::~TClipboardText() {
   if (!block_) return;
@@ -43,16 +50,16 @@ void TClipboardText::Append(std::u16string_view text) {
 void TClipboardText::Put(HWND owner) {
   Reserve(units_);
   text_[units_] = u'\0';
-  if (!OpenClipboard(owner)) throw std::runtime_error(LastErrorText());
+  if (!OpenClipboard(owner)) throw std::runtime_error(ReasonOfLastError());
   if (!EmptyClipboard()) {
-    const std::string reason = LastErrorText();
+    const std::string reason = ReasonOfLastError();
     CloseClipboard();
     throw std::runtime_error(reason);
   }
   GlobalUnlock(block_);
   text_ = nullptr;
   if (!SetClipboardData(CF_UNICODETEXT, block_)) {
-    const std::string reason = LastErrorText();
+    const std::string reason = ReasonOfLastError();
     CloseClipboard();
     text_ = static_cast<char16_t*>(GlobalLock(block_));
     throw std::runtime_error(reason);
@@ -60,20 +67,4 @@ void TClipboardText::Put(HWND owner) {
   CloseClipboard();
   block_ = nullptr;
   units_ = capacity_ = 0;
-}
-
-std::string LastErrorText() {
-  const DWORD error = GetLastError();
-  wchar_t* message = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
-  std::u16string text;
-  if (length && message) {
-    text = FromWide(message, length);
-    LocalFree(message);
-    while (!text.empty() && text.back() <= u' ') text.pop_back();
-  }
-  if (text.empty()) text = u"Windows error " + platform::FromUtf8(std::to_string(error));
-  return platform::ToUtf8(text);
 }

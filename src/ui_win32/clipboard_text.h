@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "query/row_export.h"
@@ -32,6 +31,3 @@ class TClipboardText final : public ITextSink {
   std::size_t units_ = 0;
   std::size_t capacity_ = 0;  // units, the terminating NUL excluded
 };
-
-// The system's text for the calling thread's last error, as UTF-8.
-std::string LastErrorText();

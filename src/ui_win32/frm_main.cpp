@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "app_resources.h"
+
 #include "logdata/actions.h"
 #include "platform/directory.h"
 #include "platform/native_path.h"
@@ -26,7 +28,7 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 TFrmMain::TFrmMain(IUiDialogs& dialogs, bool endsProgram)
     : dialogs_(dialogs), endsProgram_(endsProgram) {
   RegisterClassOnce(GetSysColorBrush(COLOR_BTNFACE),
-                    LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));
+                    LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(LQ_IDI_APP)));
   const std::u16string caption = DesignCaption();
   const SIZE size = DesignWindowSize(GetDpiForSystem(), kWindowStyle, 0);
   if (!CreateWindowExW(0, kClassName, Wide(caption), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -69,14 +71,9 @@ void TFrmMain::ShowCentred() {
 
 LRESULT TFrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND:
-      OnCommand(LOWORD(wParam), HIWORD(wParam));
-      return 0;
-    case WM_NOTIFY:
-      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
-    case WM_CONTEXTMENU:
-      OnContextMenu(reinterpret_cast<HWND>(wParam), lParam);
-      return 0;
+    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_CONTEXTMENU: OnContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
     case WM_SIZE:
       if (StatusBar) LayoutControls();
       return 0;
@@ -88,15 +85,12 @@ LRESULT TFrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       ApplyDpi(HIWORD(wParam));
       return 0;
     }
-    case WM_CLOSE:
-      OnClose();
-      return 0;
+    case WM_CLOSE: OnClose(); return 0;
     case WM_DESTROY:
       FormDestroy();
       if (endsProgram_) PostQuitMessage(0);
       return 0;
-    default:
-      return DefaultHandling(message, wParam, lParam);
+    default: return DefaultHandling(message, wParam, lParam);
   }
 }
 
@@ -108,32 +102,15 @@ void TFrmMain::OnCommand(int id, int code) {
     case idEditBaseDirButton:
       if (code == BN_CLICKED) EditBaseDirButtonClick();
       break;
-    case idPopupMenu_COPYCHARNAME:
-      PopupMenu_COPYCHARNAMEClick();
-      break;
-    case idPopupMenu_COPYITEMNAME:
-      PopupMenu_COPYITEMNAMEClick();
-      break;
-    case idPopupMenu_COPYMAKEINDEX:
-      PopupMenu_COPYMAKEINDEXClick();
-      break;
-    case idPopupMenu_COPYOBJCHARNAME:
-      PopupMenu_COPYOBJCHARNAMEClick();
-      break;
-    case idPopupMenu_COPY:
-      PopupMenu_COPYClick();
-      break;
-    case idPopupMenu_SELECTALL:
-      PopupMenu_SELECTALLClick();
-      break;
-    case idN1:
-      N1Click();
-      break;
-    case idN2:
-      N2Click();
-      break;
-    default:
-      break;
+    case idPopupMenu_COPYCHARNAME: PopupMenu_COPYCHARNAMEClick(); break;
+    case idPopupMenu_COPYITEMNAME: PopupMenu_COPYITEMNAMEClick(); break;
+    case idPopupMenu_COPYMAKEINDEX: PopupMenu_COPYMAKEINDEXClick(); break;
+    case idPopupMenu_COPYOBJCHARNAME: PopupMenu_COPYOBJCHARNAMEClick(); break;
+    case idPopupMenu_COPY: PopupMenu_COPYClick(); break;
+    case idPopupMenu_SELECTALL: PopupMenu_SELECTALLClick(); break;
+    case idN1: N1Click(); break;
+    case idN2: N2Click(); break;
+    default: break;
   }
 }
 
@@ -281,18 +258,10 @@ void TFrmMain::ShowPrompt(std::u16string_view text) {
 
 void TFrmMain::SetFocus(TFocusTarget target) {
   switch (target) {
-    case TFocusTarget::EditBaseDir:
-      ::SetFocus(EditBaseDir.Handle());
-      break;
-    case TFocusTarget::EditSearch:
-      ::SetFocus(EditSearch);
-      break;
-    case TFocusTarget::EditSearch2:
-      ::SetFocus(EditSearch2);
-      break;
-    case TFocusTarget::CheckListBox:
-      ::SetFocus(CheckListBox.Handle());
-      break;
+    case TFocusTarget::EditBaseDir: ::SetFocus(EditBaseDir.Handle()); break;
+    case TFocusTarget::EditSearch: ::SetFocus(EditSearch); break;
+    case TFocusTarget::EditSearch2: ::SetFocus(EditSearch2); break;
+    case TFocusTarget::CheckListBox: ::SetFocus(CheckListBox.Handle()); break;
   }
 }
 
@@ -302,7 +271,7 @@ void TFrmMain::SetStartCaption(std::u16string_view caption) {
 
 void TFrmMain::SetStatusText(std::u16string_view text) {
   statusText_ = text;
-  SendMessageW(StatusBar, SB_SETTEXTW, MAKEWPARAM(0, SBT_NOBORDERS),
+  SendMessageW(StatusBar, SB_SETTEXTW, 0 | SBT_NOBORDERS,
                reinterpret_cast<LPARAM>(Wide(statusText_)));
 }
 

@@ -63,14 +63,20 @@ void PlaceLabel(HWND label, HFONT font, const TDpiScale& s, int left, int top) {
   MoveWindow(label, s(left), s(top), size.cx, size.cy, TRUE);
 }
 
-// A drop-down list whose closed box is `height` high, its list below it.
+// A drop-down list whose closed box is `height` high, its list below it. The
+// box's height follows its field's, which the systems count differently
+// (wine reports two pixels more than it was given): step until it fits.
 void PlaceComboBox(HWND box, const TDpiScale& s, int left, int top, int width, int height) {
   MoveWindow(box, s(left), s(top), s(width), s(height + kComboListHeight), TRUE);
-  RECT closed;
-  GetWindowRect(box, &closed);
-  const int field = static_cast<int>(SendMessageW(box, CB_GETITEMHEIGHT, WPARAM(-1), 0));
-  const int wanted = field + s(height) - (closed.bottom - closed.top);
-  if (wanted > 0 && wanted != field) SendMessageW(box, CB_SETITEMHEIGHT, WPARAM(-1), wanted);
+  int field = static_cast<int>(SendMessageW(box, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+  for (int step = 0; step < 3; ++step) {
+    RECT closed;
+    GetWindowRect(box, &closed);
+    const int missing = s(height) - (closed.bottom - closed.top);
+    if (missing == 0 || field + missing <= 0) break;
+    field += missing;
+    SendMessageW(box, CB_SETITEMHEIGHT, WPARAM(-1), field);
+  }
 }
 
 BOOL CALLBACK SetFontOfChild(HWND child, LPARAM font) {
@@ -91,6 +97,9 @@ void TFrmMain::BuildControls() {
   StatusBar = MakeControl(0, STATUSCLASSNAMEW, u"",
                           SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, hwnd_,
                           idStatusBar);
+  // No borders around the panes.
+  SendMessageW(StatusBar, SB_SETTEXTW, 0 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(L""));
+  SendMessageW(StatusBar, SB_SETTEXTW, 1 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(L""));
   Panel2.Create(hwnd_, idPanel2, false);
   ProgressBar2.Create(Panel2.Handle(), idProgressBar2);
   ProgressBar1.Create(Panel2.Handle(), idProgressBar1);

@@ -49,7 +49,12 @@ void TResultList::SetRowCount(std::size_t rows) {
 
 void TResultList::SelectAll() {
   if (rows_ == 0) return;
+  // Some list views (wine's) set the rows one by one, each drawn unless
+  // drawing is off; drawn once afterwards.
+  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
   ListView_SetItemState(hwnd_, -1, LVIS_SELECTED, LVIS_SELECTED);
+  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(hwnd_, nullptr, FALSE);
   // The control reports it as one change of item -1; this holds whatever it reported.
   SetSelected(0, rows_, true);
 }

@@ -57,6 +57,11 @@ void Key(HWND hwnd, UINT key) {
   SendMessageW(hwnd, WM_KEYUP, key, 0xC0000000);
 }
 
+// What lies between the panel and the status bar, and the status bar's top,
+// are measured from the client area's bottom: 576 and 649 at 96 DPI.
+constexpr int kMiddle = -2;
+constexpr int kStatusTop = -3;
+
 struct TPlace {
   const char* name;
   HWND (*control)(TFrmMain&);
@@ -76,7 +81,10 @@ TEST_F(WindowTest, StartUpState) {
   SYSTEMTIME shown{};
   ASSERT_EQ(DateTime_GetSystemtime(W().DateTimeEditBegin.Handle(), &shown), DWORD{GDT_VALID});
   EXPECT_EQ(year{shown.wYear} / month{shown.wMonth} / day{shown.wDay}, LocalToday());
-  EXPECT_NE(GetWindowLongW(W().DateTimeEditBegin.Handle(), GWL_STYLE) & DTS_SHORTDATEFORMAT, 0);
+  // DTS_SHORTDATEFORMAT is the absence of the long date and time formats.
+  EXPECT_EQ(GetWindowLongW(W().DateTimeEditBegin.Handle(), GWL_STYLE) &
+                (DTS_LONGDATEFORMAT | DTS_TIMEFORMAT | DTS_SHORTDATECENTURYFORMAT),
+            0);
 
   const std::u16string kinds[] = {u"无条件", u"人物名称", u"物品名称",
                                   u"物品ID", u"交易对象", u"地图名称"};
@@ -163,18 +171,24 @@ TEST_F(WindowTest, ControlsHaveTheirTextsAndPlacesAtBothDpis) {
       {"EditSearch2", [](TFrmMain& w) { return w.EditSearch2; }, {823, 44, 103, 20}, nullptr},
       {"ButtonStart", [](TFrmMain& w) { return w.ButtonStart; }, {936, 42, 65, 25}, u"开始查询"},
       {"Panel", [](TFrmMain& w) { return w.Panel.Handle(); }, {0, 0, 1027, 73}, nullptr},
-      {"Panel1", [](TFrmMain& w) { return w.Panel1.Handle(); }, {0, 73, 145, 576}, nullptr},
-      {"ListView", [](TFrmMain& w) { return w.ListView.Handle(); }, {145, 73, 882, 576}, nullptr},
-      {"StatusBar", [](TFrmMain& w) { return w.StatusBar; }, {0, 649, 1027, 19}, nullptr},
+      {"Panel1", [](TFrmMain& w) { return w.Panel1.Handle(); }, {0, 73, 145, kMiddle}, nullptr},
+      {"ListView",
+       [](TFrmMain& w) { return w.ListView.Handle(); },
+       {145, 73, 882, kMiddle},
+       nullptr},
+      {"StatusBar", [](TFrmMain& w) { return w.StatusBar; }, {0, kStatusTop, 1027, 19}, nullptr},
   };
   for (const UINT dpi : {96u, 144u}) {
     if (dpi != 96) {
+      // As the system reports a move to a monitor of this DPI; the frame
+      // keeps the test screen's sizes.
       RECT window;
+      RECT client;
       GetWindowRect(W().Handle(), &window);
-      const SIZE size = TFrmMain::DesignWindowSize(dpi, GetWindowLongW(W().Handle(), GWL_STYLE),
-                                                   GetWindowLongW(W().Handle(), GWL_EXSTYLE));
-      RECT suggested{window.left, window.top, window.left + size.cx, window.top + size.cy};
-      // As the system reports a move to a monitor of this DPI.
+      GetClientRect(W().Handle(), &client);
+      const TDpiScale scaled{dpi};
+      RECT suggested{window.left, window.top, window.right + scaled(1027) - client.right,
+                     window.bottom + scaled(668) - client.bottom};
       SendMessageW(W().Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                    reinterpret_cast<LPARAM>(&suggested));
     }
@@ -187,13 +201,17 @@ TEST_F(WindowTest, ControlsHaveTheirTextsAndPlacesAtBothDpis) {
       if (want.left >= 0) {
         EXPECT_EQ(actual.left, s(want.left));
       }
-      if (want.top >= 0) {
+      if (want.top == kStatusTop) {
+        EXPECT_EQ(actual.top, s(668) - s(19));
+      } else if (want.top >= 0) {
         EXPECT_EQ(actual.top, s(want.top));
       }
       if (want.right >= 0) {
         EXPECT_EQ(actual.right - actual.left, s(want.right));
       }
-      if (want.bottom >= 0) {
+      if (want.bottom == kMiddle) {
+        EXPECT_EQ(actual.bottom - actual.top, s(668) - s(73) - s(19));
+      } else if (want.bottom >= 0) {
         EXPECT_EQ(actual.bottom - actual.top, s(want.bottom));
       }
       if (place.text) {

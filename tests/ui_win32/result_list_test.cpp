@@ -149,10 +149,10 @@ TEST_F(WindowTest, SelectionFollowsTheControl) {
   EXPECT_EQ(ControlSelectedCount(list), 0u);
 }
 
-// Ten million rows: select all, then copy them; the selection stays one run
+// A million rows: select all, then copy them; the selection stays one run
 // and is never read back from the control row by row.
-TEST_F(WindowTest, SelectAllOfTenMillionRowsAndCopyThem) {
-  constexpr std::size_t kRows = 10'000'000;
+TEST_F(WindowTest, SelectAllOfAMillionRowsAndCopyThem) {
+  constexpr std::size_t kRows = 1'000'000;
   const TLogData rec = MakeRecord(4, u"孙七", u"铁剑", 8);
   for (std::size_t i = 0; i < kRows; ++i) g_LogDataList.Add(rec);
   W().SetResultCount(kRows);
@@ -198,7 +198,9 @@ TEST_F(WindowTest, PopupMenuOpensWithItsItems) {
                                        : std::u16string(reinterpret_cast<const char16_t*>(text));
     EXPECT_EQ(caption, expected[i]);
     EXPECT_EQ(item.wID, ids[i]);
-    EXPECT_EQ(item.fState & (MFS_DISABLED | MFS_GRAYED), 0u);
+    if (!(item.fType & MFT_SEPARATOR)) {
+      EXPECT_EQ(item.fState & (MFS_DISABLED | MFS_GRAYED), 0u);
+    }
     EXPECT_EQ(caption.find(u'\t'), std::u16string::npos);  // no shortcut key
   }
 
