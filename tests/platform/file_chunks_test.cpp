@@ -134,10 +134,9 @@ TEST(FileChunks, RefusesWhatIsNoRegularFile) {
   if (links) paths.push_back(dir / "dangling");
 #ifdef _WIN32
   // Devices; a named pipe's server waiting for a client.
-  const HANDLE pipe = CreateNamedPipeW(L"\\\\.\\pipe\\logquery-chunks-test", PIPE_ACCESS_INBOUND,
-                                       PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
-  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
-  paths.insert(paths.end(), {"NUL", "COM1", "CON", "\\\\.\\pipe\\logquery-chunks-test"});
+  const WaitingPipe pipe("logquery-chunks-test");
+  ASSERT_TRUE(pipe.IsOpen());
+  paths.insert(paths.end(), {"NUL", "COM1", "CON", pipe.Path()});
 #else
   paths.push_back("/dev/null");
 #endif
@@ -145,9 +144,6 @@ TEST(FileChunks, RefusesWhatIsNoRegularFile) {
   for (const std::string& path : paths) {
     EXPECT_FALSE(chunks.Open(path)) << path;
   }
-#ifdef _WIN32
-  CloseHandle(pipe);
-#endif
   std::string_view view;
   EXPECT_FALSE(chunks.Next(view));
   ASSERT_TRUE(chunks.Open(dir.Write("empty.txt", "")));  // an empty file is read: nothing

@@ -84,11 +84,9 @@ TEST(FileContents, RefusesWhatIsNoNonEmptyRegularFile) {
   if (links) paths.insert(paths.end(), {dangling, linkToFolder});
 #ifdef _WIN32
   // Devices; a named pipe's server waiting for a client.
-  const HANDLE pipe = CreateNamedPipeW(L"\\\\.\\pipe\\logquery-contents-test", PIPE_ACCESS_INBOUND,
-                                       PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
-  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
-  paths.insert(paths.end(),
-               {"NUL", "\\\\.\\NUL", "COM1", "CON", "\\\\.\\pipe\\logquery-contents-test"});
+  const WaitingPipe pipe("logquery-contents-test");
+  ASSERT_TRUE(pipe.IsOpen());
+  paths.insert(paths.end(), {"NUL", "\\\\.\\NUL", "COM1", "CON", pipe.Path()});
 #else
   paths.insert(paths.end(), {"/dev/null", "/dev/zero"});
 #endif
@@ -98,9 +96,6 @@ TEST(FileContents, RefusesWhatIsNoNonEmptyRegularFile) {
     EXPECT_FALSE(contents.Loaded()) << path;
     EXPECT_EQ(contents.Size(), 0) << path;
   }
-#ifdef _WIN32
-  CloseHandle(pipe);
-#endif
   if (!links) GTEST_SKIP() << "no link cases: this system makes no symbolic links for us";
 }
 

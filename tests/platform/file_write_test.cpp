@@ -19,6 +19,7 @@
 
 #include "platform/native_path.h"
 #include "platform/system_error_text.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -162,13 +163,11 @@ TEST(FileWriter, FileThatCannotBeCreated) {
 TEST(FileWriter, RefusesWhatIsNoRegularFileAtOnce) {
 #ifdef _WIN32
   // No FIFOs or sockets in folders: devices and a named pipe with its server.
-  const HANDLE pipe = CreateNamedPipeW(L"\\\\.\\pipe\\logquery-write-test", PIPE_ACCESS_INBOUND,
-                                       PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
-  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
-  for (const std::string path : {"NUL", "COM1", "\\\\.\\pipe\\logquery-write-test"}) {
+  const WaitingPipe pipe("logquery-write-test");
+  ASSERT_TRUE(pipe.IsOpen());
+  for (const std::string& path : {std::string("NUL"), std::string("COM1"), pipe.Path()}) {
     EXPECT_EQ(MessageOf(path), "无法写入文件“" + path + "”：不是普通文件");
   }
-  CloseHandle(pipe);
 #else
   TempDir dir;
   const std::string fifo = dir / "fifo";

@@ -47,6 +47,30 @@ inline constexpr bool kHasFifos = false;
 inline constexpr bool kHasFifos = true;
 #endif
 
+#ifdef _WIN32
+// The server end of a named pipe that waits for a client: what its path
+// names is no file, and reading it would wait.
+class WaitingPipe {
+ public:
+  explicit WaitingPipe(const std::string& name) : path_("\\\\.\\pipe\\" + name) {
+    handle_ = CreateNamedPipeW(FsPath(path_).c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 0, 0,
+                               0, nullptr);
+  }
+  ~WaitingPipe() {
+    if (IsOpen()) CloseHandle(handle_);
+  }
+  WaitingPipe(const WaitingPipe&) = delete;
+  WaitingPipe& operator=(const WaitingPipe&) = delete;
+
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+#endif
+
 // A FIFO with no writer at `path`; false where there are none (Windows).
 inline bool MakeFifo(const std::string& path) {
 #ifdef _WIN32
