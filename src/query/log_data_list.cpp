@@ -149,10 +149,17 @@ void TLogDataList::Add(const TLogDataView& rec) {
 }
 
 std::size_t TLogDataList::BlockOf(std::size_t i) const {
+  // Rows are mostly read in order: the block of the row before first.
+  const std::size_t hint = blockHint_;
+  if (hint < blocks_.size() && blocks_[hint].firstRow <= i &&
+      (hint + 1 == blocks_.size() || i < blocks_[hint + 1].firstRow)) {
+    return hint;
+  }
   const auto after =
       std::upper_bound(blocks_.begin(), blocks_.end(), i,
                        [](std::size_t row, const TBlock& b) { return row < b.firstRow; });
-  return static_cast<std::size_t>(after - blocks_.begin()) - 1;
+  blockHint_ = static_cast<std::size_t>(after - blocks_.begin()) - 1;
+  return blockHint_;
 }
 
 std::string_view TLogDataList::RowBytes(std::size_t i) const {
@@ -165,16 +172,22 @@ std::string_view TLogDataList::RowBytes(std::size_t i) const {
   return std::string_view(block.bytes.get() + start, end - start);
 }
 
-std::string_view TLogDataList::TailOf(std::size_t i) const {
-  while (Entry(i) & kSharedTail) --i;  // stops within kTailRun rows
-  return LastField(RowBytes(i));
-}
-
 bool TLogDataList::StoredLine(std::size_t i, TStoredLine& line) const {
   const std::uint32_t entry = Entry(i);
   if (entry & kRecordRow) return false;
   line.head = RowBytes(i);
-  line.tail = entry & kSharedTail ? TailOf(i - 1) : std::string_view();
+  line.tail = {};
+  if (entry & kSharedTail) {
+    if (i != 0 && i - 1 == lastRead_.row) {
+      // The row before has the same last field.
+      line.tail = lastRead_.tail.empty() ? LastField(lastRead_.head) : lastRead_.tail;
+    } else {
+      std::size_t anchor = i - 1;
+      while (Entry(anchor) & kSharedTail) --anchor;  // stops within kTailRun rows
+      line.tail = LastField(RowBytes(anchor));
+    }
+  }
+  lastRead_ = {i, line.head, line.tail};
   return true;
 }
 
@@ -237,5 +250,7 @@ void TLogDataList::Clear() {
   blocks_.clear();
   count_ = 0;
   lastTail_ = {};
+  lastRead_ = {};
+  blockHint_ = 0;
   ++generation_;
 }

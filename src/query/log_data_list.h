@@ -97,7 +97,6 @@ class TLogDataList {
   }
   std::size_t BlockOf(std::size_t i) const;
   std::string_view RowBytes(std::size_t i) const;
-  std::string_view TailOf(std::size_t i) const;
   char* Append(std::size_t bytes, std::uint32_t flags);
 
   std::vector<std::unique_ptr<std::uint32_t[]>> index_;
@@ -106,6 +105,14 @@ class TLogDataList {
   std::string_view lastTail_;  // of the last row, when it is a line
   std::uint64_t generation_ = 0;
   mutable std::unique_ptr<TRowReader> viewReader_;
+  // What the last reads found, for reads in row order.
+  mutable std::size_t blockHint_ = 0;
+  struct TLastRead {
+    std::size_t row = static_cast<std::size_t>(-1);
+    std::string_view head;
+    std::string_view tail;
+  };
+  mutable TLastRead lastRead_;
 };
 
 extern TLogDataList g_LogDataList;

@@ -112,6 +112,23 @@ char* WritePlainRow(const TPlainRow& row, char* dst, WriteName writeName, WriteT
 // the action name, the TABs, the blank and the converters' slack.
 std::size_t RowLineRoom() { return std::max(ActNameUtf8Room(), std::size_t{64}) + 16; }
 
+// Whether `field`, with 16 readable bytes from its start, is 1 to 10
+// decimal digits of a value up to 2147483647 (PlainDigitsValue reads it).
+bool PaddedPlainDigits(std::string_view field) {
+  const std::size_t n = field.size();
+  if (n - 1 >= 10) return false;
+#if LQ_SSE2
+  const __m128i units = _mm_sub_epi8(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data())), _mm_set1_epi8('0'));
+  const auto digits = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(units, _mm_set1_epi8(9)), units)));
+  const unsigned wanted = (1u << n) - 1;
+  return (digits & wanted) == wanted && (n < 10 || field <= "2147483647");
+#else
+  return PlainDigitsValue(field.data(), n) >= 0;
+#endif
+}
+
 }  // namespace
 
 // A stored line, with 16 readable bytes after it, whose row line can be
@@ -148,15 +165,15 @@ bool TRowLineWriter::ReadPlainRow(std::string_view line, TPlainRow& row) {
   for (int k = 0; k < kPlainFields; ++k) {
     const std::size_t end = k < count ? tabs[k] : n;
     if (end <= start) return false;
-    row.fields[k] = line.substr(start, end - start);
+    row.fields[k] = std::string_view(p + start, end - start);
     start = end + 1;
   }
-  for (const int k : {kX, kY, kCount}) {
-    if (PlainDigitsValue(row.fields[k].data(), row.fields[k].size()) < 0) return false;
+  for (const int k : {kAct, kX, kY, kCount}) {
+    if (!PaddedPlainDigits(row.fields[k])) return false;
   }
-  const std::int64_t act = PlainDigitsValue(row.fields[kAct].data(), row.fields[kAct].size());
-  row.nAct = static_cast<std::int32_t>(act);
-  return act >= 0;
+  row.nAct =
+      static_cast<std::int32_t>(PlainDigitsValue(row.fields[kAct].data(), row.fields[kAct].size()));
+  return true;
 }
 
 char* TRowLineWriter::Room(std::size_t bytes) {
