@@ -61,6 +61,13 @@ const TQuery& QueryOf(std::int64_t index) {
        std::u16string(loggen::kProbeMapName),
        {8, 9, 10, 30}},
       {"none", ckNone, u"", ckNone, u"", {}},
+      {"name_S", ckCharName, u"S", ckNone, u"", {}},
+      {"name_a", ckCharName, u"a", ckNone, u"", {}},
+      {"name_E_acute", ckCharName, u"\u00C9", ckNone, u"", {}},
+      {"item_id_5", ckItemId, u"5", ckNone, u"", {}},
+      {"item_id_0", ckItemId, u"0", ckNone, u"", {}},
+      {"item_id_-1", ckItemId, u"-1", ckNone, u"", {}},
+      {"actions_111-114", ckNone, u"", ckNone, u"", {111, 112, 113, 114}},
   };
   return queries[static_cast<std::size_t>(index)];
 }

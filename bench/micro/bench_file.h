@@ -47,7 +47,9 @@ const TBenchFile& File();
 // Items are lines; bytes are the file's bytes, once per iteration.
 void SetCounters(benchmark::State& state, std::uint64_t itemsPerIteration);
 
-// The conditions of the four queries of bench/run.
+// The conditions of the queries of bench/run: its four, then the typed
+// queries that no marker narrows much (one-letter names, a letter without a
+// code page 936 form, item IDs of one digit, 0 and -1, an action list alone).
 struct TQuery {
   const char* label;
   TCondKind kind1;
@@ -56,7 +58,7 @@ struct TQuery {
   std::u16string text2;
   std::vector<int> actions;  // empty: all actions
 };
-inline constexpr int kQueryCount = 4;
+inline constexpr int kQueryCount = 11;
 const TQuery& QueryOf(std::int64_t index);
 
 // Checks the entries of g_CmdList whose codes are `codes`; all actions when empty.

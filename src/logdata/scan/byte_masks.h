@@ -58,4 +58,22 @@ inline std::uint32_t EqualAfterOr(const char* p, char bits, char a) {
 
 #endif
 
+inline constexpr std::size_t kWide = 64;
+
+// The same over the 64 bytes at `p`, as a 64-bit mask.
+inline std::uint64_t WideEqualTo(const char* p, char a) {
+  std::uint64_t mask = 0;
+  for (std::size_t k = 0; k < kWide / kBlock; ++k) {
+    mask |= static_cast<std::uint64_t>(EqualTo(p + kBlock * k, a)) << (kBlock * k);
+  }
+  return mask;
+}
+inline std::uint64_t WideEitherOf(const char* p, char a, char b) {
+  std::uint64_t mask = 0;
+  for (std::size_t k = 0; k < kWide / kBlock; ++k) {
+    mask |= static_cast<std::uint64_t>(EitherOf(p + kBlock * k, a, b)) << (kBlock * k);
+  }
+  return mask;
+}
+
 }  // namespace bytemask

@@ -12,6 +12,7 @@ class TByteSearcher {
   // Start of the first occurrence that lies wholly in [from, end); `end` when
   // there is none. An empty needle is found at `from`.
   const char* Find(const char* from, const char* end) const;
+  std::size_t Size() const { return needle_.size(); }
 
  private:
   std::string needle_;

@@ -32,6 +32,8 @@ class TCandidateFinder {
   }
 
  private:
+  std::size_t SkipByFields(TRawLines& lines, std::size_t maxLines) const;
+
   TLineFilter filter_;
   TLineMarkers markers_;
 };

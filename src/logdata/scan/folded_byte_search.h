@@ -17,6 +17,7 @@ class TFoldedByteSearcher {
   // wholly in [from, end); `end` when there is none. An empty needle is found
   // at `from`.
   const char* Find(const char* from, const char* end) const;
+  std::size_t Size() const { return needle_.bytes.size(); }
 
  private:
   const char* FindByBits(const char* from, const char* end) const;

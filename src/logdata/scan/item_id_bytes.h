@@ -20,6 +20,8 @@ class TItemIdSearcher {
   // `from`, a "$", "x" or "X" that follows a TAB, a blank, a sign or "0";
   // `end` when there is none.
   const char* Find(const char* from, const char* end) const;
+  // The length of the ID's digits.
+  std::size_t Size() const { return digits_.size(); }
 
  private:
   std::string digits_;

@@ -1,6 +1,6 @@
 #pragma once
 // The TAB-separated fields of a line's code page 936 bytes, found on demand
-// with 16-byte TAB masks. They are the fields of the decoded line (see
+// with 64-byte TAB masks. They are the fields of the decoded line (see
 // raw_fields.h).
 
 #include <bit>
@@ -13,11 +13,14 @@
 class TTabCursor {
  public:
   explicit TTabCursor(std::string_view text) : text_(text) { mask_ = BlockMask(); }
+  // `firstTabs`: the TABs among the text's first 64 bytes still to be given
+  // (none at or beyond the text's end); later blocks are searched.
+  TTabCursor(std::string_view text, std::uint64_t firstTabs) : text_(text), mask_(firstTabs) {}
 
   // The next TAB, or the end of the text when none is left.
   const char* Next() {
     while (mask_ == 0) {
-      block_ += bytemask::kBlock;
+      block_ += bytemask::kWide;
       if (block_ >= text_.size()) return text_.data() + text_.size();
       mask_ = BlockMask();
     }
@@ -27,25 +30,25 @@ class TTabCursor {
   }
 
  private:
-  // TABs among the 16 bytes from block_ on that lie within the text.
-  std::uint32_t BlockMask() const {
+  // TABs among the 64 bytes from block_ on that lie within the text.
+  std::uint64_t BlockMask() const {
     const char* const data = text_.data();
     const std::size_t size = text_.size();
-    if (size - block_ >= bytemask::kBlock) return bytemask::EqualTo(data + block_, '\t');
-    if (size >= bytemask::kBlock) {
-      const std::size_t last = size - bytemask::kBlock;
-      return bytemask::EqualTo(data + last, '\t') >> (block_ - last);
+    if (size - block_ >= bytemask::kWide) return bytemask::WideEqualTo(data + block_, '\t');
+    if (size >= bytemask::kWide) {
+      const std::size_t last = size - bytemask::kWide;
+      return bytemask::WideEqualTo(data + last, '\t') >> (block_ - last);
     }
-    std::uint32_t mask = 0;
+    std::uint64_t mask = 0;
     for (std::size_t i = block_; i < size; ++i) {
-      if (data[i] == '\t') mask |= 1u << (i - block_);
+      if (data[i] == '\t') mask |= std::uint64_t{1} << (i - block_);
     }
     return mask;
   }
 
   std::string_view text_;
   std::size_t block_ = 0;  // offset of the block that mask_ covers
-  std::uint32_t mask_ = 0;
+  std::uint64_t mask_ = 0;
 };
 
 // Fields 0 to kMaxField of one line, each found when first asked for.
@@ -55,6 +58,18 @@ class TLineFields {
 
   explicit TLineFields(std::string_view line)
       : tabs_(line), end_(line.data() + line.size()), next_(line.data()) {}
+  // With the TABs among the line's first 64 bytes known (see TTabCursor):
+  // the fields they end are taken at once.
+  TLineFields(std::string_view line, std::uint64_t firstTabs)
+      : tabs_(line, 0), end_(line.data() + line.size()), next_(line.data()) {
+    for (; firstTabs != 0 && found_ <= kMaxField; firstTabs &= firstTabs - 1) {
+      const char* const tab = line.data() + std::countr_zero(firstTabs);
+      starts_[found_] = next_;
+      ends_[found_] = tab;
+      next_ = tab + 1;
+      ++found_;
+    }
+  }
 
   // The bytes of field `k` (at most kMaxField); empty when the line has fewer
   // fields.

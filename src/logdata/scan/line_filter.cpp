@@ -53,6 +53,10 @@ bool TLineFilter::ActionChecked(std::int32_t code) const {
 // upper-cased text holds a condition's text holds its needle's bytes.
 bool TLineFilter::BytesCanMatch(std::string_view trimmedBytes) const {
   TLineFields fields(trimmedBytes);
+  return FieldsCanMatch(fields);
+}
+
+bool TLineFilter::FieldsCanMatch(TLineFields& fields) const {
   if (testAction_ && !ActionChecked(RawActionCode(fields))) return false;
   if (!itemIds_.empty()) {
     const std::int32_t id = RawItemId(fields);

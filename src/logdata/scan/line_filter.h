@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "logdata/conditions.h"
+#include "logdata/scan/line_fields.h"
 #include "logdata/scan/needle.h"
 
 class TLineFilter {
@@ -20,6 +21,10 @@ class TLineFilter {
   // Tests on the trimmed bytes of a line: the action code, the item ID, and
   // the containment conditions' byte needles within the fields they read.
   bool BytesCanMatch(std::string_view trimmedBytes) const;
+  // The same on the fields of the trimmed bytes.
+  bool FieldsCanMatch(TLineFields& fields) const;
+  // Whether BytesCanMatch tests anything.
+  bool TestsBytes() const { return testAction_ || !itemIds_.empty() || !fieldNeedles_.empty(); }
   // Tests on the decoded, trimmed line: the containment conditions' texts.
   bool TextCanMatch(std::u16string_view trimmedLine) const;
 

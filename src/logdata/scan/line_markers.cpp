@@ -7,7 +7,12 @@ namespace {
 std::optional<TNeedle> MarkerOf(const TSearchCondition& cond) {
   if (cond.text.empty()) return std::nullopt;
   switch (CondKindInfo(cond.kind).marker) {
-    case TMarkerRule::TextBytes: return TNeedle::ForText(cond.upperText);
+    case TMarkerRule::TextBytes: {
+      // One byte is on nearly every line; the field tests do better.
+      std::optional<TNeedle> needle = TNeedle::ForText(cond.upperText);
+      if (needle && needle->Size() < 2) return std::nullopt;
+      return needle;
+    }
     case TMarkerRule::ItemIdDigits: return TNeedle::ForItemId(cond.itemId);
     case TMarkerRule::None: break;
   }

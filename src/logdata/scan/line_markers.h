@@ -2,7 +2,8 @@
 // Byte patterns that every line a run can accept holds, found ahead of the
 // line walk over a file's bytes, so that the lines before the next line
 // holding all of them are passed over unread: one TNeedle for each condition
-// whose kind has a marker rule (see CondKindInfo) and whose text gives one.
+// whose kind has a marker rule (see CondKindInfo) and whose text gives one of
+// two bytes or more.
 // No pattern holds a CR or LF byte, so each occurrence lies inside one line.
 
 #include <vector>
@@ -14,6 +15,7 @@ class TLineMarkers {
  public:
   TLineMarkers(const TSearchCondition& cond1, const TSearchCondition& cond2);
 
+  bool Empty() const { return markers_.empty(); }
   // Starts on new bytes, which end at `end`.
   void Reset(const char* end);
   // For the line that starts at `lineStart` (rising from call to call): a

@@ -20,6 +20,10 @@ class TNeedle {
   // digit (0 is what a line without an ID gives; one digit is too common).
   static std::optional<TNeedle> ForItemId(std::int32_t id);
 
+  // The bytes of the pattern (of the digits for an item ID).
+  std::size_t Size() const {
+    return std::visit([](const auto& searcher) { return searcher.Size(); }, searcher_);
+  }
   // The first position in [from, end) where the pattern may start; `end` when
   // there is none. No pattern holds a CR or LF byte.
   const char* Find(const char* from, const char* end) const {

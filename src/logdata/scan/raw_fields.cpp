@@ -40,23 +40,6 @@ std::int32_t BytesToIntDef(std::string_view field, std::int32_t def) {
   return StrToIntDef(std::u16string_view(text, field.size()), def);
 }
 
-std::int32_t RawActionCode(TLineFields& fields) {
-  const std::string_view code = fields.Field(3);
-  if (code.empty()) return -1;
-  const std::int32_t value = BytesToIntDef(code, -1);
-  return value < 0 ? -1 : value;
-}
-
-std::int32_t RawItemId(TLineFields& fields) {
-  if (RawActionCode(fields) < 0) return 0;
-  // An empty field (or the line's end) before field 9 ends the parse.
-  for (int k = 4; k < 9; ++k) {
-    if (fields.Field(k).empty()) return 0;
-  }
-  const std::string_view id = fields.Field(9);
-  return id.empty() ? 0 : BytesToIntDef(id, 0);
-}
-
 std::int32_t RawActionCode(std::string_view trimmedLine) {
   TLineFields fields(trimmedLine);
   return RawActionCode(fields);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "logdata/scan/line_fields.h"
+#include "logdata/text_utils.h"
 
 // The line without its leading and trailing bytes at or below 0x20.
 std::string_view TrimBytes(std::string_view line);
@@ -17,6 +18,12 @@ std::string_view TrimBytes(std::string_view line);
 // StrToIntDef of the decoded field: the bytes are cut before the first NUL,
 // and a byte of 0x80 or more makes them no integer.
 std::int32_t BytesToIntDef(std::string_view field, std::int32_t def);
+// The same with the plain-digits case inline.
+inline std::int32_t FieldBytesToInt(std::string_view field, std::int32_t def) {
+  const std::int64_t plain =
+      PlainDigitsValue(reinterpret_cast<const unsigned char*>(field.data()), field.size());
+  return plain >= 0 ? static_cast<std::int32_t>(plain) : BytesToIntDef(field, def);
+}
 
 // nAct as ParseLogLine sets it from the trimmed line: -1 when the line gives
 // no usable action code.
@@ -27,5 +34,18 @@ std::int32_t RawActionCode(std::string_view trimmedLine);
 // non-numeric field 3, too few fields).
 std::int32_t RawItemId(std::string_view trimmedLine);
 // The same on the fields of the trimmed line.
-std::int32_t RawActionCode(TLineFields& fields);
-std::int32_t RawItemId(TLineFields& fields);
+inline std::int32_t RawActionCode(TLineFields& fields) {
+  const std::string_view code = fields.Field(3);
+  if (code.empty()) return -1;
+  const std::int32_t value = FieldBytesToInt(code, -1);
+  return value < 0 ? -1 : value;
+}
+inline std::int32_t RawItemId(TLineFields& fields) {
+  if (RawActionCode(fields) < 0) return 0;
+  // An empty field (or the line's end) before field 9 ends the parse.
+  for (int k = 4; k < 9; ++k) {
+    if (fields.Field(k).empty()) return 0;
+  }
+  const std::string_view id = fields.Field(9);
+  return id.empty() ? 0 : FieldBytesToInt(id, 0);
+}

@@ -25,6 +25,8 @@ class TRawLines {
   // Passes over up to `maxLines` lines, stopping before the first line whose
   // break (or end) lies after `before`; returns the count passed over.
   std::size_t Skip(std::size_t maxLines, const char* before);
+  // Passes over the next line, whose break (or the data's end) is at `lineEnd`.
+  void PassLine(const char* lineEnd) { MovePast(lineEnd); }
 
  private:
   std::size_t SkipBlocks(std::size_t maxLines, const char* before);
