@@ -135,7 +135,7 @@ LRESULT TFrmMain::OnNotify(const NMHDR& header) {
 void TFrmMain::OnContextMenu(HWND source, LPARAM position) {
   if (source != ListView.Handle() && GetParent(source) != ListView.Handle()) return;
   POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
-  if (position == -1) {
+  if (at.x == -1 && at.y == -1) {
     // From the keyboard: at the focused row, or the list's corner.
     RECT place{};
     const int focused = ListView_GetNextItem(ListView.Handle(), -1, LVNI_FOCUSED);

@@ -204,11 +204,14 @@ TEST_F(WindowTest, PopupMenuOpensWithItsItems) {
     EXPECT_EQ(caption.find(u'\t'), std::u16string::npos);  // no shortcut key
   }
 
-  // The menu's own loop runs the timer, which notes the open menu and ends it.
-  static int opened;
-  opened = 0;
+  // The menu's own loop runs the timer, which notes where the menu opened and ends it.
+  static std::optional<POINT> openedAt;
   const auto noteAndClose = [](HWND, UINT, UINT_PTR id, DWORD) {
-    if (FindWindowW(L"#32768", nullptr)) ++opened;
+    if (HWND menuWindow = FindWindowW(L"#32768", nullptr)) {
+      RECT place;
+      GetWindowRect(menuWindow, &place);
+      openedAt = POINT{place.left, place.top};
+    }
     KillTimer(nullptr, id);
     EndMenu();
   };
@@ -216,13 +219,26 @@ TEST_F(WindowTest, PopupMenuOpensWithItsItems) {
   const RECT row = RowRect(list, 0);
   POINT at{row.left + 50, row.top + 50};
   ClientToScreen(list, &at);
-  const std::pair<HWND, LPARAM> sources[] = {
-      {list, MAKELPARAM(at.x, at.y)},                      // a right-click on the rows
-      {ListView_GetHeader(list), MAKELPARAM(at.x, at.y)},  // on the header
-      {list, static_cast<LPARAM>(-1)}};                    // Shift+F10 or the menu key
-  for (const auto& [source, position] : sources) {
+  RECT listPlace;
+  GetWindowRect(list, &listPlace);
+  // The keyboard's (Shift+F10, the menu key) opens it at the list, given either way.
+  const POINT keyboard{listPlace.left, listPlace.top};
+  struct TSource {
+    HWND from;
+    LPARAM position;
+    POINT expected;
+  };
+  const TSource sources[] = {
+      {list, MAKELPARAM(at.x, at.y), at},                      // a right-click on the rows
+      {ListView_GetHeader(list), MAKELPARAM(at.x, at.y), at},  // on the header
+      {list, static_cast<LPARAM>(-1), keyboard},
+      {list, MAKELPARAM(-1, -1), keyboard}};
+  for (const TSource& source : sources) {
+    openedAt.reset();
     SetTimer(nullptr, 0, 50, noteAndClose);
-    SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(source), position);
+    SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(source.from), source.position);
+    ASSERT_TRUE(openedAt);
+    EXPECT_NEAR(openedAt->x, source.expected.x, 40);
+    EXPECT_NEAR(openedAt->y, source.expected.y, 40);
   }
-  EXPECT_EQ(opened, 3);
 }
