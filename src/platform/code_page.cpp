@@ -301,6 +301,35 @@ bool AnsiRoundTrips(std::string_view bytes) {
   return true;
 }
 
+bool PaddedAnsiRoundTrips(std::string_view bytes) {
+#if LQ_SSE2
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    auto high = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+    const auto left = static_cast<std::size_t>(end - p);
+    if (left < 16) high &= (1u << left) - 1;
+    if (high == 0) {
+      p += 16;
+      continue;
+    }
+    p += std::countr_zero(high);
+    while (p < end && static_cast<unsigned char>(*p) >= 0x80) {
+      if (static_cast<unsigned char>(*p) - kFirstLead >= kLeadCount) {
+        ++p;  // 0x80 or 0xFF alone
+        continue;
+      }
+      if (p + 1 == end || IsKeptTrail(static_cast<unsigned char>(p[1]))) return false;
+      p += 2;
+    }
+  }
+  return true;
+#else
+  return AnsiRoundTrips(bytes);
+#endif
+}
+
 void AppendToAnsi(std::u16string_view text, std::string& out) {
   const std::size_t start = out.size();
   // At most two bytes per unit.

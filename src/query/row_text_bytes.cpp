@@ -41,10 +41,8 @@ struct TActNamesAnsi {
   }
 };
 
-const TActNamesAnsi& ActNamesAnsi() {
-  static const TActNamesAnsi names;
-  return names;
-}
+// Made at start-up, as the UTF-8 names are.
+const TActNamesAnsi g_actNamesAnsi;
 
 // A field of plain digits as StrToIntDef reads it: its own bytes unless it
 // has leading zeros.
@@ -231,18 +229,18 @@ void TRowLineWriter::AppendAnsi(const TLogDataList& list, std::size_t i, std::st
     for (const std::string_view& field : row.fields) bytes += field.size();
     std::string scratch;
     auto writeName = [&scratch](std::int32_t code, char* dst) {
-      const std::string_view name = ActNamesAnsi().Name(code, scratch);
+      const std::string_view name = g_actNamesAnsi.Name(code, scratch);
       std::memcpy(dst, name.data(), name.size());
       return dst + name.size();
     };
     auto copyText = [](std::string_view field, char* dst) -> char* {
-      if (!platform::AnsiRoundTrips(field)) return nullptr;
+      if (!platform::PaddedAnsiRoundTrips(field)) return nullptr;
       std::memcpy(dst, field.data(), field.size());
       return dst + field.size();
     };
     const std::size_t nameBytes =
         row.nAct < TActNamesAnsi::kCodes
-            ? ActNamesAnsi().names[static_cast<std::size_t>(row.nAct)].size()
+            ? g_actNamesAnsi.names[static_cast<std::size_t>(row.nAct)].size()
             : GetActName(row.nAct).size() * 2;
     char* const dst = Room(bytes + nameBytes + RowLineRoom() + lineEnd.size());
     if (char* end = WritePlainRow(row, dst, writeName, copyText)) {

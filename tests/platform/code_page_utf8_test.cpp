@@ -46,6 +46,13 @@ void ExpectConversions(std::string_view bytes) {
     EXPECT_EQ(Hex(PaddedUtf8Of(bytes, padding)), Hex(expected)) << Hex(bytes);
   }
   EXPECT_EQ(platform::AnsiRoundTrips(bytes), ExpectedRoundTrip(bytes)) << Hex(bytes);
+  for (const char padding : {'\0', '\x81', '\xFF'}) {
+    std::string input(bytes);
+    input.append(16, padding);
+    EXPECT_EQ(platform::PaddedAnsiRoundTrips(std::string_view(input.data(), bytes.size())),
+              ExpectedRoundTrip(bytes))
+        << Hex(bytes);
+  }
 }
 
 TEST(CodePageUtf8, EveryByteAndEveryPairOfBytes) {
@@ -58,6 +65,10 @@ TEST(CodePageUtf8, EveryByteAndEveryPairOfBytes) {
       ASSERT_EQ(Utf8Of(two), expected) << Hex(two);
       ASSERT_EQ(PaddedUtf8Of(two, '\x81'), expected) << Hex(two);
       ASSERT_EQ(platform::AnsiRoundTrips(two), ExpectedRoundTrip(two)) << Hex(two);
+      const std::string padded = two + std::string(16, '\x81');
+      ASSERT_EQ(platform::PaddedAnsiRoundTrips(std::string_view(padded.data(), 2)),
+                ExpectedRoundTrip(two))
+          << Hex(two);
     }
   }
 }
