@@ -4,7 +4,6 @@
 // break or at the end, a CR LF is never split, the padding after each chunk
 // is readable, and a chunk is only longer than the chunk size while a line is.
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,29 +20,33 @@ unsigned g_paddingSum = 0;
 
 namespace {
 
-// One file for the whole process, rewritten for each input.
-const std::string& FilePath() {
-  static const std::string path = [] {
-    std::string tmpl =
-        (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : "/tmp") + "/lq-chunks-XXXXXX";
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0) fuzz::Fail("cannot make the temporary file");
-    close(fd);
-    std::atexit([] { unlink(FilePath().c_str()); });
-    return tmpl;
+// One file for the whole process, rewritten for each input and removed from
+// its folder at once: it is named by its descriptor. In TMPDIR, else in
+// /dev/shm (memory; truncating a file on disk may wait for the disk), else in
+// /tmp.
+int FileDescriptor() {
+  static const int fd = [] {
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string dir = tmpdir ? tmpdir : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string tmpl = dir + "/lq-chunks-XXXXXX";
+    const int made = mkstemp(tmpl.data());
+    if (made < 0) fuzz::Fail("cannot make the temporary file");
+    unlink(tmpl.c_str());
+    return made;
   }();
-  return path;
+  return fd;
 }
 
+std::string FilePath() { return "/proc/self/fd/" + std::to_string(FileDescriptor()); }
+
 void WriteFile(std::string_view bytes) {
-  const int fd = open(FilePath().c_str(), O_WRONLY | O_TRUNC);
-  if (fd < 0) fuzz::Fail("cannot write the temporary file");
+  if (ftruncate(FileDescriptor(), 0) != 0) fuzz::Fail("cannot empty the temporary file");
   for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = pwrite(FileDescriptor(), bytes.data() + done, bytes.size() - done,
+                             static_cast<off_t>(done));
     if (n <= 0) fuzz::Fail("cannot write the temporary file");
     done += static_cast<std::size_t>(n);
   }
-  close(fd);
 }
 
 std::size_t LongestLine(std::string_view data) {
@@ -93,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     if (++views == cutAfter && cutSize == data.size()) {
       cutSize = std::min<std::size_t>(cutTo, data.size());
-      if (truncate(FilePath().c_str(), static_cast<off_t>(cutSize)) != 0) fuzz::Fail("truncate");
+      if (ftruncate(FileDescriptor(), static_cast<off_t>(cutSize)) != 0) fuzz::Fail("truncate");
     }
   }
   fuzz::Check(data.substr(0, joined.size()) == joined, "the chunks are not the file's bytes");
