@@ -28,25 +28,6 @@ std::string ReadBytes(const std::string& path) {
   return bytes.str();
 }
 
-// Rows 0 to 3: a full row, one with an empty map, one with empty trailing
-// fields, and one with a character code page 936 lacks.
-std::vector<TLogData> FourRecords() {
-  TLogData full = MakeRecord(112, u"张三", u"金创药", 42, u"能量", u"李四");
-  TLogData noMap = MakeRecord(0, u"王五", u"木剑", 7, u"", u"赵六");
-  noMap.sMapName.clear();
-  TLogData shortRow = MakeRecord(4, u"孙七", u"铁剑", 8);
-  shortRow.sDate.clear();
-  TLogData foreign = MakeRecord(9, u"周八\U0001F600", u"金币", 9, u"", u"吴九");
-  return {full, noMap, shortRow, foreign};
-}
-
-const std::u16string kLine0 =
-    u"能量改变\t3\t330\t266\t张三\t金创药\t能量 42\t李四\t2024-03-01 10:00:00";
-const std::u16string kLine1 = u"取回物品\t\t330\t266\t王五\t木剑\t7\t赵六\t2024-03-01 10:00:00";
-const std::u16string kLine2 = u"捡取物品\t3\t330\t266\t孙七\t铁剑\t8";
-const std::u16string kLine3 =
-    u"购买物品\t3\t330\t266\t周八\U0001F600\t金币\t9\t吴九\t2024-03-01 10:00:00";
-
 }  // namespace
 
 class TestCopyExport : public QObject {

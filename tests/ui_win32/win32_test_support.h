@@ -23,6 +23,7 @@
 #include "query/log_data_list.h"
 #include "query/query_run.h"
 #include "support/temp_dir.h"
+#include "support/window_fixtures.h"
 #include "ui_win32/error_box.h"
 #include "ui_win32/frm_main.h"
 #include "ui_win32/message_pump.h"
@@ -146,55 +147,6 @@ inline RECT PlaceInParent(HWND hwnd) {
   GetWindowRect(hwnd, &rect);
   MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
   return rect;
-}
-
-inline TLogData MakeRecord(std::int32_t act, std::u16string_view object, std::u16string_view item,
-                           std::int32_t count, std::u16string_view s11 = u"",
-                           std::u16string_view other = u"") {
-  TLogData rec;
-  rec.nAct = act;
-  rec.sMapName = u"3";
-  rec.nX = 330;
-  rec.nY = 266;
-  rec.sObjectName = object;
-  rec.sItemName = item;
-  rec.nCount = count;
-  rec.s11 = s11;
-  rec.sActObjectName = other;
-  rec.sDate = u"2024-03-01 10:00:00";
-  return rec;
-}
-
-// Puts records into the result list as a finished query leaves them.
-inline void ShowRecords(TFrmMain& window, const std::vector<TLogData>& records) {
-  for (const TLogData& rec : records) g_LogDataList.Add(rec);
-  window.SetResultCount(g_LogDataList.Count());
-}
-
-// One log line: fields 0 to 2 unread, then act, map, x, y, character, item,
-// item ID, field 10, other party, time.
-inline std::u16string LogLine(std::u16string_view act, std::u16string_view character,
-                              std::u16string_view item, std::u16string_view itemId,
-                              std::u16string_view other = u"-",
-                              std::u16string_view time = u"2024-03-01 10:00:00") {
-  std::u16string line = u"A\tB\tC\t";
-  for (std::u16string_view field :
-       {act, std::u16string_view(u"比奇省"), std::u16string_view(u"330"),
-        std::u16string_view(u"266"), character, item, itemId, std::u16string_view(u"0"), other,
-        time}) {
-    line.append(field);
-    line.push_back(u'\t');
-  }
-  line.pop_back();
-  return line;
-}
-
-// Writes `lines` in code page 936 with CR LF as the log file `relative`.
-inline void WriteLogFile(const TempDir& dir, std::string_view relative,
-                         const std::vector<std::u16string>& lines) {
-  std::string bytes;
-  for (const std::u16string& line : lines) bytes += platform::ToAnsi(line) + "\r\n";
-  dir.Write(relative, bytes);
 }
 
 inline std::u16string PathText(const std::filesystem::path& path) {
