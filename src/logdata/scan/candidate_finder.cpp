@@ -19,7 +19,7 @@ std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxL
 // the 128 bytes from its start, which find its break and its first TABs. A
 // line that passes, one longer than that, and the lines near the end of the
 // data are left to Next and BytesMayMatch.
-std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLines) const {
+std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLines) {
   constexpr std::size_t kWindow = 2 * bytemask::kWide;
   std::size_t count = 0;
   while (count < maxLines && !lines.AtEnd()) {
@@ -44,7 +44,10 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
     } else {
       mayMatch = filter_.BytesCanMatch(trimmed);
     }
-    if (mayMatch) break;
+    if (mayMatch) {
+      testedLine_ = p;
+      break;
+    }
     lines.PassLine(p + length);
     ++count;
   }
@@ -52,6 +55,7 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
 }
 
 bool TCandidateFinder::BytesMayMatch(std::string_view rawLine) const {
+  if (rawLine.data() == testedLine_) return true;
   return markers_.LineHoldsAll(rawLine.data() + rawLine.size()) &&
          filter_.BytesCanMatch(TrimBytes(rawLine));
 }

@@ -18,7 +18,10 @@ class TCandidateFinder {
   TCandidateFinder(const TSearchCondition& cond1, const TSearchCondition& cond2);
 
   // Starts on the lines of new bytes.
-  void Reset(const TRawLines& lines) { markers_.Reset(lines.End()); }
+  void Reset(const TRawLines& lines) {
+    markers_.Reset(lines.End());
+    testedLine_ = nullptr;
+  }
   // Passes over up to `maxLines` lines before the next one that may hold
   // every marker; returns the count passed over (0: the next line is a
   // candidate for the tests below).
@@ -32,8 +35,9 @@ class TCandidateFinder {
   }
 
  private:
-  std::size_t SkipByFields(TRawLines& lines, std::size_t maxLines) const;
+  std::size_t SkipByFields(TRawLines& lines, std::size_t maxLines);
 
   TLineFilter filter_;
   TLineMarkers markers_;
+  const char* testedLine_ = nullptr;  // start of a line SkipByFields found may match
 };
