@@ -4,14 +4,16 @@
 
 #include <QProgressBar>
 
+#include "query/progress_range.h"
+
 class TClampedProgressBar : public QProgressBar {
   Q_OBJECT
 
  public:
   explicit TClampedProgressBar(QWidget* parent = nullptr);
 
-  int Max() const { return max_; }
-  int Position() const { return position_; }
+  int Max() const { return range_.Max(); }
+  int Position() const { return range_.Position(); }
   // A maximum below the position pulls the position down to it.
   void SetMax(int max);
   void SetPosition(int position);
@@ -19,6 +21,5 @@ class TClampedProgressBar : public QProgressBar {
  private:
   void Show();
 
-  int max_ = 0;
-  int position_ = 0;
+  TProgressRange range_;
 };

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
+#include "query/main_window_layout.h"
 #include "query/row_text.h"
 #include "ui/button_edit.h"
 #include "ui/check_list_box.h"
@@ -31,15 +32,6 @@
 #include "ui/result_view.h"
 
 namespace {
-
-constexpr int kClientWidth = 1027;
-constexpr int kClientHeight = 668;
-constexpr int kInputPanelHeight = 73;
-constexpr int kActionPanelWidth = 145;
-constexpr int kProgressPanelHeight = 33;
-constexpr int kProgressBarHeight = 17;
-constexpr int kStatusBarHeight = 19;
-constexpr int kStatusPaneWidth = 600;
 
 // A panel with a raised one-pixel bevel and no caption.
 QFrame* MakePanel(QWidget* parent, const char* name) {

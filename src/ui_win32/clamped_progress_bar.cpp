@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <stdexcept>
 
 void TClampedProgressBar::Create(HWND parent, int id) {
@@ -14,18 +13,16 @@ void TClampedProgressBar::Create(HWND parent, int id) {
 }
 
 void TClampedProgressBar::SetMax(int max) {
-  max_ = std::max(max, 0);
-  position_ = std::min(position_, max_);
+  range_.SetMax(max);
   Show();
 }
 
 void TClampedProgressBar::SetPosition(int position) {
-  position_ = std::clamp(position, 0, max_);
+  range_.SetPosition(position);
   Show();
 }
 
 void TClampedProgressBar::Show() {
-  // An empty range of 0 to 0 is shown as 0 of 1.
-  SendMessageW(hwnd_, PBM_SETRANGE32, 0, max_ > 0 ? max_ : 1);
-  SendMessageW(hwnd_, PBM_SETPOS, max_ > 0 ? position_ : 0, 0);
+  SendMessageW(hwnd_, PBM_SETRANGE32, 0, range_.ShownMax());
+  SendMessageW(hwnd_, PBM_SETPOS, range_.ShownPosition(), 0);
 }

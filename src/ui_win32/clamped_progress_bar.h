@@ -4,13 +4,15 @@
 
 #include <windows.h>
 
+#include "query/progress_range.h"
+
 class TClampedProgressBar {
  public:
   void Create(HWND parent, int id);
   HWND Handle() const { return hwnd_; }
 
-  int Max() const { return max_; }
-  int Position() const { return position_; }
+  int Max() const { return range_.Max(); }
+  int Position() const { return range_.Position(); }
   // A maximum below the position pulls the position down to it.
   void SetMax(int max);
   void SetPosition(int position);
@@ -19,6 +21,5 @@ class TClampedProgressBar {
   void Show();
 
   HWND hwnd_ = nullptr;
-  int max_ = 0;
-  int position_ = 0;
+  TProgressRange range_;
 };

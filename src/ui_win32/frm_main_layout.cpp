@@ -7,20 +7,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "query/main_window_layout.h"
 #include "ui_win32/frm_main.h"
 #include "ui_win32/win32_text.h"
 #include "ui_win32/window_text.h"
 
 namespace {
 
-constexpr int kClientWidth = 1027;
-constexpr int kClientHeight = 668;
-constexpr int kInputPanelHeight = 73;
-constexpr int kActionPanelWidth = 145;
-constexpr int kProgressPanelHeight = 33;
-constexpr int kProgressBarHeight = 17;
-constexpr int kStatusBarHeight = 19;
-constexpr int kStatusPaneWidth = 600;
 constexpr int kBevel = 1;  // the panels' raised edge, in device pixels at any DPI
 constexpr int kComboListHeight = 200;
 
