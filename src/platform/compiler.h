@@ -21,13 +21,14 @@
 // platform::UseAvx2() says so. Defined where LQ_AVX2_CODE is 1.
 #if defined(__clang__) && defined(__x86_64__)
 #define LQ_AVX2_CODE 1
+// clang-format off
 #define LQ_BEGIN_AVX2_CODE                                                                   \
   _Pragma("clang attribute push (__attribute__((target(\"avx2,popcnt,bmi\"))), apply_to = function)")
+// clang-format on
 #define LQ_END_AVX2_CODE _Pragma("clang attribute pop")
 #elif defined(__GNUC__) && defined(__x86_64__)
 #define LQ_AVX2_CODE 1
-#define LQ_BEGIN_AVX2_CODE \
-  _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,popcnt,bmi\")")
+#define LQ_BEGIN_AVX2_CODE _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,popcnt,bmi\")")
 #define LQ_END_AVX2_CODE _Pragma("GCC pop_options")
 #else
 #define LQ_AVX2_CODE 0

@@ -18,12 +18,14 @@ namespace {
 // Field texts drawn so that numbers at and beyond the 32-bit edges, signs,
 // hex forms, NULs and control units all occur.
 std::u16string RandomField(std::mt19937& rng) {
+  // clang-format off
   static const std::u16string_view kPieces[] = {
       u"", u"0", u"1", u"7", u"01", u"12", u"111", u"999999999", u"1000000000",
       u"2147483647", u"2147483648", u"4294967295", u"99999999999", u"-7", u"+5", u" 12",
       u"12 ", u"$6F", u"0x6f", u"x", u"-", u"abc", u"比奇城", u"张三", u"\xD83D\xDE00",
       u"\xD800", u"\0", u"a\0b", u"\x01", u"\x08", u"\x0B", u"1.0", u"2024-01-02 10:11:12",
       u"一二三四五六七八九十一二三四五六七八九十"};
+  // clang-format on
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
   std::u16string field(kPieces[pick(rng)]);
   if (rng() % 4 == 0) field += kPieces[pick(rng)];

@@ -9,16 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "logdata/log_record.h"
+#include "logdata/reference_reading.h"
 #include "logdata/scan/byte_scan.h"
 #include "logdata/scan/byte_search.h"
 #include "logdata/scan/folded_byte_search.h"
 #include "logdata/scan/item_id_bytes.h"
-#include "logdata/log_record.h"
 #include "logdata/scan/needle_bytes.h"
 #include "logdata/scan/raw_fields.h"
 #include "logdata/scan/raw_lines.h"
 #include "logdata/stop_flag.h"
-#include "logdata/reference_reading.h"
 #include "logdata/text_utils.h"
 #include "platform/case_map.h"
 #include "platform/code_page.h"
@@ -101,10 +101,10 @@ TEST_P(ByteScanTest, SkipAgreesWithNext) {
         continue;
       }
       const std::size_t maxLines = 1 + rng() % 600;
-      const char* before = rng() % 4 == 0
-                               ? raw.End()
-                               : raw.Position() + rng() % (data.data() + data.size() -
-                                                          raw.Position() + 1);
+      const char* before =
+          rng() % 4 == 0
+              ? raw.End()
+              : raw.Position() + rng() % (data.data() + data.size() - raw.Position() + 1);
       std::size_t want = 0;
       while (want < maxLines && index + want < expected.size()) {
         const std::string_view next = expected[index + want];
@@ -153,6 +153,7 @@ TEST(CodePageBytes, SplittingTheBytesSplitsTheText) {
 }
 
 TEST(RawFields, TrimAndIntegersAgreeWithTheDecodedText) {
+  // clang-format off
   const std::string_view fields[] = {
       "0", "12", "0012", " 12", "12 ", "+7", "-0", "-5", "2147483647", "2147483648",
       "-2147483648", "-2147483649", "4294967296", "$6F", "0x0B", "x1F", "0X0a", "$FFFFFFFF",
@@ -160,6 +161,7 @@ TEST(RawFields, TrimAndIntegersAgreeWithTheDecodedText) {
       "\x81" "12", "\xA3\xB1\xA3\xB2", "\x80", "99999999999", "00000000002147483647",
       "                                      3", "1234567890", "9876543210",
   };
+  // clang-format on
   for (const std::string_view field : fields) {
     SCOPED_TRACE(::testing::PrintToString(std::string(field)));
     const std::u16string text = platform::FromAnsi(field);
@@ -173,10 +175,12 @@ TEST(RawFields, TrimAndIntegersAgreeWithTheDecodedText) {
 // Random lines of short fields: field 3 and field 9 read from the bytes equal
 // what the parser makes of the decoded, trimmed line.
 TEST(RawFields, ActionCodeAndItemIdAgreeWithTheParser) {
+  // clang-format off
   static constexpr std::string_view kPieces[] = {
       "", "", "5", "12", " 7", "-3", "$1F", "0x10", "abc", "\x81", "\xB0\xA1", "\x80", "\0"sv,
       "1\0" "2"sv, "+0", "2147483648", " ", "x", "99", "\xFF", "\x81" "5", "5\x81",
   };
+  // clang-format on
   std::mt19937 rng(11);
   g_boStopQuery = false;
   TLogData rec;
@@ -285,9 +289,9 @@ bool DecodedUpperHolds(std::string_view data, std::u16string_view upperText) {
 TEST(FoldedByteSearch, FindsEveryCaseVariantAndNothingElse) {
   std::mt19937 rng(11);
   const std::u16string upperTexts[] = {u"KADAN", u"XE屠N", u"TOR56"};
-  const std::string pieces[] = {"k", "K", "a", "A", "d", "D", "n", "N", "x", "X", "e", "E",
-                                "t", "T", "o", "O", "r", "R", "5", "6", "\xCD\xC0", "\t",
-                                "\x8B", "\xEB"};
+  const std::string pieces[] = {"k", "K", "a", "A", "d",        "D",  "n",    "N",
+                                "x", "X", "e", "E", "t",        "T",  "o",    "O",
+                                "r", "R", "5", "6", "\xCD\xC0", "\t", "\x8B", "\xEB"};
   for (int round = 0; round < 6000; ++round) {
     const std::u16string& upperText = upperTexts[round % std::size(upperTexts)];
     std::string data;
