@@ -405,6 +405,34 @@ TEST_F(WindowTest, DateCouplingFromTheControl) {
   EXPECT_EQ(W().EndDate(), Day(2024, 3, 12));
 }
 
+// The user's keys on the real controls: the field the right arrow selects
+// (whichever the locale's order makes it) up or down.
+TEST_F(WindowTest, DateCouplingByKeyboard) {
+  const TDate start = Day(2024, 3, 10);
+  W().DateTimeEditBegin.SetDate(start);
+  W().DateTimeEditEnd.SetDate(start);
+  SetForegroundWindow(W().Handle());
+  HWND begin = W().DateTimeEditBegin.Handle();
+  HWND end = W().DateTimeEditEnd.Handle();
+  SetFocus(begin);
+  Key(begin, VK_RIGHT);
+  Key(begin, VK_UP);
+  const TDate moved = W().BeginDate();
+  EXPECT_GT(moved, start);
+  EXPECT_EQ(W().EndDate(), moved);
+
+  SetFocus(end);
+  Key(end, VK_RIGHT);
+  Key(end, VK_DOWN);
+  EXPECT_EQ(W().EndDate(), moved);  // back on the begin date
+  SYSTEMTIME shown{};
+  DateTime_GetSystemtime(end, &shown);
+  EXPECT_EQ(year{shown.wYear} / month{shown.wMonth} / day{shown.wDay}, moved);
+  Key(end, VK_UP);
+  EXPECT_GT(W().EndDate(), moved);
+  EXPECT_EQ(W().BeginDate(), moved);
+}
+
 TEST_F(WindowTest, FolderChooserStartsAtAnExistingFolder) {
   TempDir base;
   TempDir other;
