@@ -199,8 +199,11 @@ bool TRowLineWriter::PlainRowOf(const TLogDataList& list, std::size_t i, TPlainR
     lineCapacity_ = std::max(size + kLinePadding, lineCapacity_ * 2);
     line_ = std::make_unique<char[]>(lineCapacity_);
   }
-  std::memcpy(line_.get(), stored.head.data(), stored.head.size());
-  std::memcpy(line_.get() + stored.head.size(), stored.tail.data(), stored.tail.size());
+  // An empty piece may have no data pointer, which memcpy must not be given.
+  if (!stored.head.empty()) std::memcpy(line_.get(), stored.head.data(), stored.head.size());
+  if (!stored.tail.empty()) {
+    std::memcpy(line_.get() + stored.head.size(), stored.tail.data(), stored.tail.size());
+  }
   return ReadPlainRow(std::string_view(line_.get(), size), row);
 }
 
