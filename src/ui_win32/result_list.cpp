@@ -39,7 +39,7 @@ void TResultList::ApplyDpi(const TDpiScale& scale) {
 
 void TResultList::SetRowCount(std::size_t rows) {
   rows_ = rows;
-  ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED);
+  SetAllSelected(false);
   const int count = rows > INT_MAX ? INT_MAX : static_cast<int>(rows);
   ListView_SetItemCountEx(hwnd_, count, 0);
   selection_.Clear();
@@ -47,14 +47,18 @@ void TResultList::SetRowCount(std::size_t rows) {
   UpdateWindow(hwnd_);
 }
 
-void TResultList::SelectAll() {
-  if (rows_ == 0) return;
+void TResultList::SetAllSelected(bool selected) {
   // Some list views (wine's) set the rows one by one, each drawn unless
-  // drawing is off; drawn once afterwards.
+  // drawing is off: ten million rows took minutes. Drawn once afterwards.
   SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
-  ListView_SetItemState(hwnd_, -1, LVIS_SELECTED, LVIS_SELECTED);
+  ListView_SetItemState(hwnd_, -1, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
   SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TResultList::SelectAll() {
+  if (rows_ == 0) return;
+  SetAllSelected(true);
   // The control reports it as one change of item -1; this holds whatever it reported.
   SetSelected(0, rows_, true);
 }

@@ -36,6 +36,8 @@ class TResultList final : public IRowSelection {
 
  private:
   void FillDisplayInfo(LVITEMW& item);
+  // Every row of the control selected or not, in one message.
+  void SetAllSelected(bool selected);
   void SetSelected(std::size_t first, std::size_t end, bool selected);
 
   HWND hwnd_ = nullptr;

@@ -167,6 +167,11 @@ TEST_F(WindowTest, SelectAllOfAMillionRowsAndCopyThem) {
   EXPECT_EQ(text->substr(0, line.size()), line);
   EXPECT_EQ(text->substr(text->size() - line.size()), line);
   EXPECT_EQ(W().pumps, static_cast<int>(kRows / 100));
+
+  // The next query's start drops them all.
+  W().SetResultCount(0);
+  EXPECT_TRUE(W().ListView.Selection().Empty());
+  EXPECT_EQ(ControlSelectedCount(W().ListView.Handle()), 0u);
 }
 
 // The popup menu opens on a right-click, on the header, and by the keyboard.
