@@ -29,6 +29,20 @@ void TResultList::Create(HWND parent, int id) {
     col.iSubItem = column;
     SendMessageW(hwnd_, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&col));
   }
+  SetWindowSubclass(hwnd_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+// A plain click or cursor key replaces the selection by one row. When more
+// rows are selected, they are dropped here first in one message: some list
+// views (wine's) drop them one by one otherwise, drawing each.
+LRESULT CALLBACK TResultList::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR, DWORD_PTR data) {
+  auto* self = reinterpret_cast<TResultList*>(data);
+  const bool plainClick = message == WM_LBUTTONDOWN && !(wParam & (MK_CONTROL | MK_SHIFT));
+  const bool plainKey = message == WM_KEYDOWN && wParam >= VK_PRIOR && wParam <= VK_DOWN &&
+                        GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0;
+  if ((plainClick || plainKey) && self->selection_.Covers(2)) self->SetAllSelected(false);
+  return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 void TResultList::ApplyDpi(const TDpiScale& scale) {

@@ -39,6 +39,8 @@ class TResultList final : public IRowSelection {
   // Every row of the control selected or not, in one message.
   void SetAllSelected(bool selected);
   void SetSelected(std::size_t first, std::size_t end, bool selected);
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR data);
 
   HWND hwnd_ = nullptr;
   std::size_t rows_ = 0;

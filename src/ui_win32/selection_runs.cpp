@@ -40,3 +40,12 @@ std::optional<std::size_t> TSelectionRuns::First() const {
   if (runs_.empty()) return std::nullopt;
   return runs_.front().first;
 }
+
+bool TSelectionRuns::Covers(std::size_t rows) const {
+  std::size_t selected = 0;
+  for (const TRowRun& run : runs_) {
+    selected += run.end - run.first;
+    if (selected >= rows) return true;
+  }
+  return rows == 0;
+}

@@ -18,6 +18,8 @@ class TSelectionRuns {
   // The lowest selected row, or none.
   std::optional<std::size_t> First() const;
   bool Empty() const { return runs_.empty(); }
+  // Whether at least `rows` rows are selected.
+  bool Covers(std::size_t rows) const;
   const TRowRuns& Runs() const { return runs_; }
 
  private:

@@ -168,7 +168,14 @@ TEST_F(WindowTest, SelectAllOfAMillionRowsAndCopyThem) {
   EXPECT_EQ(text->substr(text->size() - line.size()), line);
   EXPECT_EQ(W().pumps, static_cast<int>(kRows / 100));
 
+  // A plain click keeps one row.
+  ClickRow(W().ListView.Handle(), 2);
+  EXPECT_EQ(W().ListView.Selection().Runs(), (TRowRuns{{2, 3}}));
+  EXPECT_EQ(ControlSelectedCount(W().ListView.Handle()), 1u);
+  EXPECT_EQ(g_SelectedItem, std::optional<std::size_t>(2));
+
   // The next query's start drops them all.
+  Command(W(), idPopupMenu_SELECTALL);
   W().SetResultCount(0);
   EXPECT_TRUE(W().ListView.Selection().Empty());
   EXPECT_EQ(ControlSelectedCount(W().ListView.Handle()), 0u);

@@ -57,7 +57,11 @@ TEST(SelectionRuns, ContainsAndFirst) {
   for (std::size_t row = 0; row < 12; ++row) {
     EXPECT_EQ(runs.Contains(row), row == 2 || row == 7 || row == 8) << row;
   }
+  EXPECT_TRUE(runs.Covers(3));
+  EXPECT_FALSE(runs.Covers(4));
+  EXPECT_TRUE(runs.Covers(0));
   runs.Clear();
   EXPECT_TRUE(runs.Empty());
+  EXPECT_FALSE(runs.Covers(1));
   EXPECT_FALSE(runs.Contains(7));
 }
