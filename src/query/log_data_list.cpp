@@ -124,7 +124,8 @@ void TLogDataList::AddLine(std::string_view line) {
     return;
   }
   char* const space = Append(stored.size(), 0);
-  std::memcpy(space, stored.data(), stored.size());
+  // An empty line has no data pointer, which memcpy must not be given.
+  if (!stored.empty()) std::memcpy(space, stored.data(), stored.size());
   lastTail_ = std::string_view(space + stored.size() - tail.size(), tail.size());
 }
 
@@ -142,7 +143,7 @@ void TLogDataList::Add(const TLogDataView& rec) {
   space += sizeof header;
   for (int f = 0; f < kTextCount; ++f) {
     const std::u16string_view text = rec.*kTexts[f];
-    std::memcpy(space, text.data(), text.size() * sizeof(char16_t));
+    if (!text.empty()) std::memcpy(space, text.data(), text.size() * sizeof(char16_t));
     space += text.size() * sizeof(char16_t);
   }
   lastTail_ = {};
