@@ -219,8 +219,10 @@ struct TPairUtf8 {
 const TPairUtf8 g_pairUtf8;
 
 // Converts the run of non-ASCII bytes at `p`: characters of two bytes mostly
-// come in runs. The step is read from the trail byte rather than from the
-// table, so the next step need not wait for the table.
+// come in runs. Neither step waits for a load: the source's is guessed as two
+// and the destination's as three (CJK), and only checked against the trail
+// byte and the table. Their branches differ in their stores, so that no
+// select joins them.
 LQ_ALWAYS_INLINE const char* NonAsciiToUtf8(const char* p, const char* end, char*& dst) {
   while (p < end && static_cast<unsigned char>(*p) >= 0x80) {
     const auto byte = static_cast<unsigned char>(*p);
@@ -231,10 +233,20 @@ LQ_ALWAYS_INLINE const char* NonAsciiToUtf8(const char* p, const char* end, char
       continue;
     }
     const auto trail = static_cast<unsigned char>(p[1]);
-    const std::uint32_t entry = g_pairUtf8.entries[std::size_t{row} << 8 | trail];
-    std::memcpy(dst, &entry, 4);
-    dst += entry >> 24;
-    p += IsKeptTrail(trail) ? 1 : 2;
+    const std::size_t index = std::size_t{row} << 8 | trail;
+    if (IsKeptTrail(trail)) [[unlikely]] {
+      dst = PutUtf8(cp936::kPair[index], dst);  // the lead byte alone
+      ++p;
+      continue;
+    }
+    const std::uint32_t entry = g_pairUtf8.entries[index];
+    if (entry >> 24 == 3) [[likely]] {
+      std::memcpy(dst, &entry, 4);
+      dst += 3;
+    } else {
+      dst = PutUtf8(cp936::kPair[index], dst);
+    }
+    p += 2;
   }
   return p;
 }

@@ -74,8 +74,7 @@ std::string_view FieldRun(const TPlainRow& row, int first, int last) {
 }
 
 // Writes the row line; `text` converts bytes of one or more fields (their
-// TABs are ASCII, and a character never spans one) and returns the end, or
-// null when the bytes cannot be written so.
+// TABs are ASCII, and a character never spans one) and returns the end.
 template <typename WriteName, typename WriteText>
 char* WritePlainRow(const TPlainRow& row, char* dst, WriteName writeName, WriteText text) {
   char* const start = dst;
@@ -84,26 +83,40 @@ char* WritePlainRow(const TPlainRow& row, char* dst, WriteName writeName, WriteT
   *dst++ = '\t';
   if (Canonical(f[kX]) && Canonical(f[kY])) {
     // Map, X, Y, character and item: the line's own order and TABs.
-    if (!(dst = text(FieldRun(row, kMap, kItem), dst))) return nullptr;
+    dst = text(FieldRun(row, kMap, kItem), dst);
   } else {
-    if (!(dst = text(f[kMap], dst))) return nullptr;
+    dst = text(f[kMap], dst);
     *dst++ = '\t';
     dst = WriteDigits(f[kX], dst);
     *dst++ = '\t';
     dst = WriteDigits(f[kY], dst);
     *dst++ = '\t';
-    if (!(dst = text(FieldRun(row, kObject, kItem), dst))) return nullptr;
+    dst = text(FieldRun(row, kObject, kItem), dst);
   }
   *dst++ = '\t';
   if (ShowsItemIdPrefix(row.nAct)) {
-    if (!(dst = text(f[kS11], dst))) return nullptr;
+    dst = text(f[kS11], dst);
     *dst++ = ' ';
   }
   dst = WriteDigits(f[kCount], dst);
   *dst++ = '\t';
-  if (!(dst = text(FieldRun(row, kOther, kDate), dst))) return nullptr;
+  dst = text(FieldRun(row, kOther, kDate), dst);
   *dst++ = '\t';
   return TrimmedEnd(start, dst);
+}
+
+// Copies `bytes`, with 16 readable bytes after them, to `dst`, which has
+// room for 16 bytes more.
+char* PaddedCopy(std::string_view bytes, char* dst) {
+#if LQ_SSE2
+  for (std::size_t i = 0; i < bytes.size(); i += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i)));
+  }
+#else
+  std::memcpy(dst, bytes.data(), bytes.size());
+#endif
+  return dst + bytes.size();
 }
 
 // Bytes a row line can take beyond three for each byte of its stored line:
@@ -139,12 +152,14 @@ bool TRowLineWriter::ReadPlainRow(std::string_view line, TPlainRow& row) {
   std::size_t tabs[kPlainFields];
   int count = 0;
 #if LQ_SSE2
+  unsigned high = 0;  // of the blocks read, which hold fields 3 to 12
   for (std::size_t i = 0; i < n && count < kPlainFields; i += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const unsigned inside = n - i >= 16 ? 0xFFFF : (1u << (n - i)) - 1;
     const auto nul =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
     if (nul & inside) return false;
+    high |= static_cast<unsigned>(_mm_movemask_epi8(block)) & inside;
     auto mask =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t')))) &
         inside;
@@ -152,11 +167,15 @@ bool TRowLineWriter::ReadPlainRow(std::string_view line, TPlainRow& row) {
       tabs[count++] = i + static_cast<std::size_t>(std::countr_zero(mask));
     }
   }
+  row.ascii = high == 0;
 #else
+  bool high = false;
   for (std::size_t i = 0; i < n && count < kPlainFields; ++i) {
     if (p[i] == '\0') return false;
     if (p[i] == '\t') tabs[count++] = i;
+    high |= static_cast<unsigned char>(p[i]) >= 0x80;
   }
+  row.ascii = !high;
 #endif
   if (count < kPlainFields - 1) return false;
   std::size_t start = 0;
@@ -236,17 +255,15 @@ void TRowLineWriter::AppendAnsi(const TLogDataList& list, std::size_t i, std::st
       std::memcpy(dst, name.data(), name.size());
       return dst + name.size();
     };
-    auto copyText = [](std::string_view field, char* dst) -> char* {
-      if (!platform::PaddedAnsiRoundTrips(field)) return nullptr;
-      std::memcpy(dst, field.data(), field.size());
-      return dst + field.size();
-    };
-    const std::size_t nameBytes =
-        row.nAct < TActNamesAnsi::kCodes
-            ? g_actNamesAnsi.names[static_cast<std::size_t>(row.nAct)].size()
-            : GetActName(row.nAct).size() * 2;
-    char* const dst = Room(bytes + nameBytes + RowLineRoom() + lineEnd.size());
-    if (char* end = WritePlainRow(row, dst, writeName, copyText)) {
+    // One test for all fields, a field not shown included: a row it fails
+    // is written the long way, to the same bytes.
+    if (row.ascii || platform::PaddedAnsiRoundTrips(FieldRun(row, kMap, kDate))) {
+      const std::size_t nameBytes =
+          row.nAct < TActNamesAnsi::kCodes
+              ? g_actNamesAnsi.names[static_cast<std::size_t>(row.nAct)].size()
+              : GetActName(row.nAct).size() * 2;
+      char* const dst = Room(bytes + nameBytes + RowLineRoom() + lineEnd.size());
+      char* const end = WritePlainRow(row, dst, writeName, PaddedCopy);
       std::memcpy(end, lineEnd.data(), lineEnd.size());
       used_ += static_cast<std::size_t>(end - dst) + lineEnd.size();
       return;

@@ -26,6 +26,7 @@ class TRowLineWriter {
   // Fields 3 to 12 of a row, in code page 936.
   struct TPlainRow {
     std::int32_t nAct = 0;
+    bool ascii = false;  // no byte of the fields at or above 0x80
     std::string_view fields[10];
   };
 

@@ -68,6 +68,16 @@ const std::vector<std::string> kLines = {
     "GS\t1\tz",
     "",
     "  GS\t1\tz\t4\tmap\t1\t2\tname\titem\t5\t0\t0\td  ",
+    // Bytes that do not encode back only in a field not shown, or after a
+    // lead byte that ends its field.
+    "GS\t1\tz\t4\tmap\t1\t2\tname\titem\t5\t\x81\tother\td",
+    "GS\t1\tz\t4\tmap\t1\t2\tname\titem\t5\t0\t0\td\t\x81\t\xB1",
+    "GS\t1\tz\t4\t\xB1\xC8\xB1\t1\t2\tname\titem\t5\t0\t0\td",
+    // Fields longer than the sixteen-byte steps, ASCII and not.
+    "GS\t1\tz\t4\tmap-of-forty-bytes-0123456789abcdefghijk\t1\t2\tname\titem\t5\t0\t0\t"
+    "2024-03-01 00:00:00",
+    "GS\t1\tz\t4\tm\t1\t2\t\xB1\xC8\xB1\xC8\xB1\xC8\xB1\xC8\xB1\xC8\xB1\xC8\xB1\xC8\xB1\xC8\xB1"
+    "\xC8\tx\t5\t0\t0\td",
 };
 
 TEST(RowLineWriter, SameBytesAsTheRecordsLines) {
