@@ -180,6 +180,10 @@ std::u16string_view DecodeAnsiInto(std::string_view bytes, TDecodeBuffer& buffer
   return std::u16string_view(data, DecodeInto(bytes, data));
 }
 
+char16_t* AnsiToUtf16(std::string_view bytes, char16_t* dst) {
+  return dst + DecodeInto(bytes, dst);
+}
+
 std::u16string FromAnsi(std::string_view bytes) {
   std::u16string text;
   AppendFromAnsi(bytes, text);

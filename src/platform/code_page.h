@@ -32,6 +32,10 @@ class TDecodeBuffer {
 // `buffer`; valid until the next use of the buffer.
 std::u16string_view DecodeAnsiInto(std::string_view bytes, TDecodeBuffer& buffer);
 
+// Writes FromAnsi(bytes) at `dst`, which has room for bytes.size() units;
+// returns the end of what was written.
+char16_t* AnsiToUtf16(std::string_view bytes, char16_t* dst);
+
 // Writes the UTF-8 form of FromAnsi(bytes) at `dst`, which has room for three
 // bytes a byte and one more; returns the end of what was written.
 char* AnsiToUtf8(std::string_view bytes, char* dst);

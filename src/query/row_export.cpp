@@ -5,16 +5,14 @@
 #include "query/log_data_list.h"
 #include "query/query_run.h"
 #include "query/row_text.h"
+#include "query/row_text_bytes.h"
 
 void CopySelectedRows(IWindowOps& window, std::size_t rows, IRowSelection& selection,
                       ITextSink& sink) {
-  std::u16string line;
+  TRowLineWriter lines;
   WalkRowRuns(window, rows, &selection, [&](std::size_t first, std::size_t end) {
     for (std::size_t i = first; i < end; ++i) {
-      line.clear();
-      AppendRowLine(g_LogDataList.View(i), line);
-      line.append(u"\r\n");
-      sink.Append(line);
+      sink.Append(lines.Utf16Line(g_LogDataList, i, u"\r\n"));
     }
   });
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <type_traits>
 
 #include "logdata/actions.h"
 #include "logdata/scan/raw_fields.h"
@@ -54,13 +55,24 @@ char* WriteDigits(std::string_view field, char* dst) {
   const auto value = static_cast<std::int32_t>(PlainDigitsValue(field.data(), field.size()));
   return std::to_chars(dst, dst + field.size(), value).ptr;
 }
+char16_t* WriteDigits(std::string_view field, char16_t* dst) {
+  char digits[16];
+  const char* const end = WriteDigits(field, digits);
+  return std::copy(static_cast<const char*>(digits), end, dst);
+}
 
-// The row line's bytes from `start` to `end` without the blanks at both ends;
-// no other character's bytes fall at or below 0x20 in either encoding.
-char* TrimmedEnd(char* start, char* end) {
-  const std::string_view line =
-      TrimBytes(std::string_view(start, static_cast<std::size_t>(end - start)));
-  if (line.data() != start) std::memmove(start, line.data(), line.size());
+// The row line's units from `start` to `end` without the blanks at both
+// ends; no other character's bytes fall at or below 0x20 in either encoding.
+template <typename CharT>
+CharT* TrimmedEnd(CharT* start, CharT* end) {
+  const std::basic_string_view<CharT> whole(start, static_cast<std::size_t>(end - start));
+  std::basic_string_view<CharT> line;
+  if constexpr (std::is_same_v<CharT, char>) {
+    line = TrimBytes(whole);
+  } else {
+    line = TrimView(whole);
+  }
+  if (line.data() != start) std::memmove(start, line.data(), line.size() * sizeof(CharT));
   return start + line.size();
 }
 
@@ -75,9 +87,9 @@ std::string_view FieldRun(const TPlainRow& row, int first, int last) {
 
 // Writes the row line; `text` converts bytes of one or more fields (their
 // TABs are ASCII, and a character never spans one) and returns the end.
-template <typename WriteName, typename WriteText>
-char* WritePlainRow(const TPlainRow& row, char* dst, WriteName writeName, WriteText text) {
-  char* const start = dst;
+template <typename CharT, typename WriteName, typename WriteText>
+CharT* WritePlainRow(const TPlainRow& row, CharT* dst, WriteName writeName, WriteText text) {
+  CharT* const start = dst;
   const std::string_view* const f = row.fields;
   dst = writeName(row.nAct, dst);
   *dst++ = '\t';
@@ -242,6 +254,28 @@ void TRowLineWriter::AppendUtf8(const TLogDataList& list, std::size_t i, std::st
   char* end = WriteRowLineUtf8(rec, dst);
   std::memcpy(end, lineEnd.data(), lineEnd.size());
   used_ += static_cast<std::size_t>(end - dst) + lineEnd.size();
+}
+
+std::u16string_view TRowLineWriter::Utf16Line(const TLogDataList& list, std::size_t i,
+                                              std::u16string_view lineEnd) {
+  TPlainRow row;
+  if (PlainRowOf(list, i, row)) {
+    // No byte gives more than one unit; numbers never grow.
+    std::size_t bytes = 0;
+    for (const std::string_view& field : row.fields) bytes += field.size();
+    const std::u16string_view name = GetActName(row.nAct);
+    char16_t* const dst = units_.Reserve(0, name.size() + bytes + 16 + lineEnd.size());
+    auto writeName = [name](std::int32_t, char16_t* at) {
+      return std::copy(name.begin(), name.end(), at);
+    };
+    char16_t* end = WritePlainRow(row, dst, writeName, platform::AnsiToUtf16);
+    end = std::copy(lineEnd.begin(), lineEnd.end(), end);
+    return std::u16string_view(dst, static_cast<std::size_t>(end - dst));
+  }
+  text_.clear();
+  AppendRowLine(reader_.Read(list, i), text_);
+  text_.append(lineEnd);
+  return text_;
 }
 
 void TRowLineWriter::AppendAnsi(const TLogDataList& list, std::size_t i, std::string_view lineEnd) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
 #include "query/log_data_list.h"
 
 // Collects row lines, each followed by a given line end.
@@ -17,6 +18,10 @@ class TRowLineWriter {
  public:
   void AppendUtf8(const TLogDataList& list, std::size_t i, std::string_view lineEnd);
   void AppendAnsi(const TLogDataList& list, std::size_t i, std::string_view lineEnd);
+  // Row i's line (UTF-16) and `lineEnd`, apart from the bytes collected;
+  // valid until the next call.
+  std::u16string_view Utf16Line(const TLogDataList& list, std::size_t i,
+                                std::u16string_view lineEnd);
   // Appends `bytes` as they are.
   void AppendBytes(std::string_view bytes);
 
@@ -45,6 +50,7 @@ class TRowLineWriter {
   TRowReader reader_;
   std::unique_ptr<char[]> line_;  // the stored line being written
   std::size_t lineCapacity_ = 0;
+  platform::TDecodeBuffer units_;  // the last UTF-16 line
   std::u16string text_;
   std::string ansi_;
 };

@@ -39,6 +39,7 @@ void ExpectRowLines(const TLogDataList& list) {
     ansi.Clear();
     ansi.AppendAnsi(list, i, "\r\n");
     ASSERT_EQ(Hex(ansi.Bytes()), Hex(ExpectedAnsi(rec))) << "row " << i;
+    ASSERT_EQ(ansi.Utf16Line(list, i, u"\r\n"), RowLine(rec) + u"\r\n") << "row " << i;
   }
 }
 
