@@ -65,6 +65,8 @@ char16_t* WriteDigits(std::string_view field, char16_t* dst) {
 // ends; no other character's bytes fall at or below 0x20 in either encoding.
 template <typename CharT>
 CharT* TrimmedEnd(CharT* start, CharT* end) {
+  const auto unit = [](CharT c) { return static_cast<std::make_unsigned_t<CharT>>(c); };
+  if (end != start && unit(*start) > 0x20 && unit(end[-1]) > 0x20) return end;
   const std::basic_string_view<CharT> whole(start, static_cast<std::size_t>(end - start));
   std::basic_string_view<CharT> line;
   if constexpr (std::is_same_v<CharT, char>) {
@@ -113,7 +115,7 @@ CharT* WritePlainRow(const TPlainRow& row, CharT* dst, WriteName writeName, Writ
   dst = WriteDigits(f[kCount], dst);
   *dst++ = '\t';
   dst = text(FieldRun(row, kOther, kDate), dst);
-  *dst++ = '\t';
+  // The TAB after the last field would be trimmed.
   return TrimmedEnd(start, dst);
 }
 
@@ -154,7 +156,7 @@ bool PaddedPlainDigits(std::string_view field) {
 
 }  // namespace
 
-// A stored line, with 16 readable bytes after it, whose row line can be
+// A stored line, with kLinePadding readable bytes after it, whose row line can be
 // written without parsing: fields 3 to 12 present, not empty and without
 // NUL, and fields 3, 5, 6 and 9 plain decimal digits up to 2147483647.
 bool TRowLineWriter::ReadPlainRow(std::string_view line, TPlainRow& row) {
@@ -164,18 +166,23 @@ bool TRowLineWriter::ReadPlainRow(std::string_view line, TPlainRow& row) {
   std::size_t tabs[kPlainFields];
   int count = 0;
 #if LQ_SSE2
-  unsigned high = 0;  // of the blocks read, which hold fields 3 to 12
-  for (std::size_t i = 0; i < n && count < kPlainFields; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const unsigned inside = n - i >= 16 ? 0xFFFF : (1u << (n - i)) - 1;
-    const auto nul =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
-    if (nul & inside) return false;
-    high |= static_cast<unsigned>(_mm_movemask_epi8(block)) & inside;
-    auto mask =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t')))) &
-        inside;
-    for (; mask != 0 && count < kPlainFields; mask &= mask - 1) {
+  // Bit k of the 32 bytes from `lo` on.
+  const auto bits = [](__m128i lo, __m128i hi) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
+           static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
+  };
+  std::uint32_t high = 0;  // of the blocks read, which hold fields 3 to 12
+  for (std::size_t i = 0; i < n && count < kPlainFields; i += 32) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+    const std::uint32_t inside =
+        n - i >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << (n - i)) - 1;
+    const __m128i zero = _mm_setzero_si128();
+    if (bits(_mm_cmpeq_epi8(lo, zero), _mm_cmpeq_epi8(hi, zero)) & inside) return false;
+    high |= bits(lo, hi) & inside;
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (std::uint32_t mask = bits(_mm_cmpeq_epi8(lo, tab), _mm_cmpeq_epi8(hi, tab)) & inside;
+         mask != 0 && count < kPlainFields; mask &= mask - 1) {
       tabs[count++] = i + static_cast<std::size_t>(std::countr_zero(mask));
     }
   }

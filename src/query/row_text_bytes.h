@@ -36,7 +36,7 @@ class TRowLineWriter {
   };
 
  private:
-  static constexpr std::size_t kLinePadding = 16;
+  static constexpr std::size_t kLinePadding = 32;
 
   static bool ReadPlainRow(std::string_view line, TPlainRow& row);
   // Room for `bytes` more at the end of what is collected.
