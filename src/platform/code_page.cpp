@@ -319,28 +319,54 @@ bool AnsiRoundTrips(std::string_view bytes) {
 
 bool PaddedAnsiRoundTrips(std::string_view bytes) {
 #if LQ_SSE2
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  while (p < end) {
-    auto high = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
-    const auto left = static_cast<std::size_t>(end - p);
-    if (left < 16) high &= (1u << left) - 1;
-    if (high == 0) {
-      p += 16;
-      continue;
+  // A run of lead bytes starts a character (the byte before it, if any, is
+  // no lead byte); inside it each lead byte takes the next as its trail. So
+  // only a run of odd length can fail: its last byte then takes the byte
+  // after the run, which must be no kept trail nor the end.
+  static_assert(kFirstLead == 0x81 && kLeadCount == 0x7E);
+  const char* const data = bytes.data();
+  const std::size_t n = bytes.size();
+  bool open = false;  // a run goes on from the block before
+  unsigned odd = 0;   // the parity of its length so far
+  for (std::size_t i = 0; i < n; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const std::size_t left = n - i;
+    const unsigned inside = left >= 16 ? 0xFFFF : (1u << left) - 1;
+    const auto equal = [block](char c) {
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
+    };
+    const unsigned ends = equal('\x80') | equal('\xFF');
+    unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(block)) & ~ends & inside;
+    if (leads == 0 && !open) continue;
+    const auto below40 = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(0x3F)), block)));
+    // The bytes a lead byte cannot take; the end counts as one.
+    const unsigned kept =
+        ((below40 | equal('\x7F') | equal('\xFF')) & inside) | (~inside & 0x1FFFF);
+    unsigned from = 0;
+    if (open) {
+      const auto length = static_cast<unsigned>(std::countr_one(leads));
+      odd ^= length & 1;
+      if (length == 16) continue;
+      if (odd && (kept >> length & 1)) return false;
+      open = false;
+      from = length;
     }
-    p += std::countr_zero(high);
-    while (p < end && static_cast<unsigned char>(*p) >= 0x80) {
-      if (static_cast<unsigned char>(*p) - kFirstLead >= kLeadCount) {
-        ++p;  // 0x80 or 0xFF alone
-        continue;
+    leads &= ~0u << from;
+    while (leads != 0) {
+      const auto start = static_cast<unsigned>(std::countr_zero(leads));
+      const auto length = static_cast<unsigned>(std::countr_one(leads >> start));
+      const unsigned stop = start + length;
+      if (stop == 16) {
+        open = true;
+        odd = length & 1;
+        break;
       }
-      if (p + 1 == end || IsKeptTrail(static_cast<unsigned char>(p[1]))) return false;
-      p += 2;
+      if ((length & 1) && (kept >> stop & 1)) return false;
+      leads &= ~0u << stop;
     }
   }
-  return true;
+  return !(open && odd);
 #else
   return AnsiRoundTrips(bytes);
 #endif

@@ -29,10 +29,14 @@ class TRowLineWriter {
   void Clear() { used_ = 0; }
 
   // Fields 3 to 12 of a row, in code page 936.
+  // Nothing is zeroed when one is made: ReadPlainRow sets what it holds.
   struct TPlainRow {
-    std::int32_t nAct = 0;
-    bool ascii = false;  // no byte of the fields at or above 0x80
-    std::string_view fields[10];
+    TPlainRow() {}
+    std::int32_t nAct;
+    bool ascii;  // no byte of the fields at or above 0x80
+    union {
+      std::string_view fields[10];
+    };
   };
 
  private:

@@ -98,4 +98,20 @@ TEST(CodePageUtf8, RandomMixturesOfEveryLength) {
   }
 }
 
+// Runs of lead bytes of every length and offset across the sixteen-byte
+// steps, ended by each kind of byte: whether a run's last lead byte has a
+// trail depends on the parity of the run.
+TEST(CodePageUtf8, LeadRunsAcrossTheSteps) {
+  for (std::size_t offset = 0; offset < 18; ++offset) {
+    for (std::size_t length = 1; length < 40; ++length) {
+      for (const char* after : {"", "\t", "A", "\x80", "\xFF", "\x7F", "\x40\xB1"}) {
+        std::string bytes(offset, 'x');
+        for (std::size_t k = 0; k < length; ++k) bytes.push_back(k % 3 == 2 ? '\xFE' : '\xB1');
+        bytes += after;
+        ExpectConversions(bytes);
+      }
+    }
+  }
+}
+
 }  // namespace
