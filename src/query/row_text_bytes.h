@@ -1,8 +1,8 @@
 #pragma once
 // Row lines of a result list in UTF-8 or code page 936, for the runner's
-// output and the export: the bytes of RowLine(record) converted, written
-// straight from the row's stored bytes when the row is plain, else from its
-// parsed record.
+// output and the export, and in UTF-16 for copying: RowLine(record) in that
+// form, written straight from the row's stored bytes when the row is plain,
+// else from its parsed record.
 
 #include <cstddef>
 #include <cstdint>
