@@ -15,31 +15,42 @@ std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxL
   return lines.Skip(maxLines, markers_.NextCandidate(lines.Position()));
 }
 
-// Without markers every line is tested on its bytes: here in one pass over
-// the 128 bytes from its start, which find its break and its first TABs. A
-// line that passes, one longer than that, and the lines near the end of the
-// data are left to Next and BytesMayMatch.
+// Without markers every line is tested on its bytes: here with the TAB and
+// break masks of the 128 bytes from its start, read from masks of whole
+// blocks that the walk shares across lines. A line that passes, one of 128
+// bytes or more, and the lines near the end of the data are left to Next and
+// BytesMayMatch.
 std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLines) {
-  constexpr std::size_t kWindow = 2 * bytemask::kWide;
+  constexpr std::size_t kWide = bytemask::kWide;
   std::size_t count = 0;
   while (count < maxLines && !lines.AtEnd()) {
     const char* const p = lines.Position();
-    if (static_cast<std::size_t>(lines.End() - p) < kWindow) break;
+    if (!masks_.Covers(p)) {
+      masks_.Load(p, lines.End());
+      if (!masks_.Covers(p)) break;
+    }
+    const TBlockMasks::TWindow window = masks_.Window(p);
     std::size_t length = 0;
-    if (const std::uint64_t breaks = bytemask::WideEitherOf(p, '\r', '\n')) {
-      length = static_cast<std::size_t>(std::countr_zero(breaks));
-    } else if (const std::uint64_t later =
-                   bytemask::WideEitherOf(p + bytemask::kWide, '\r', '\n')) {
-      length = bytemask::kWide + static_cast<std::size_t>(std::countr_zero(later));
+    if (window.breaks[0] != 0) {
+      length = static_cast<std::size_t>(std::countr_zero(window.breaks[0]));
+    } else if (window.breaks[1] != 0) {
+      length = kWide + static_cast<std::size_t>(std::countr_zero(window.breaks[1]));
     } else {
       break;
     }
     const std::string_view trimmed = TrimBytes(std::string_view(p, length));
     bool mayMatch;
     if (trimmed.data() == p) {
-      std::uint64_t tabs = bytemask::WideEqualTo(p, '\t');
-      if (trimmed.size() < bytemask::kWide) tabs &= (std::uint64_t{1} << trimmed.size()) - 1;
-      TLineFields fields(trimmed, tabs);
+      // The TABs within the trimmed line.
+      std::uint64_t tabs0 = window.tabs[0];
+      std::uint64_t tabs1 = window.tabs[1];
+      if (trimmed.size() < kWide) {
+        tabs0 &= (std::uint64_t{1} << trimmed.size()) - 1;
+        tabs1 = 0;
+      } else {
+        tabs1 &= (std::uint64_t{1} << (trimmed.size() - kWide)) - 1;
+      }
+      TLineFields fields(trimmed, tabs0, tabs1, filter_.LastField());
       mayMatch = filter_.FieldsCanMatch(fields);
     } else {
       mayMatch = filter_.BytesCanMatch(trimmed);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "logdata/conditions.h"
+#include "logdata/scan/block_masks.h"
 #include "logdata/scan/line_filter.h"
 #include "logdata/scan/line_markers.h"
 #include "logdata/scan/raw_lines.h"
@@ -20,6 +21,7 @@ class TCandidateFinder {
   // Starts on the lines of new bytes.
   void Reset(const TRawLines& lines) {
     markers_.Reset(lines.End());
+    masks_.Clear();
     testedLine_ = nullptr;
   }
   // Passes over up to `maxLines` lines before the next one that may hold
@@ -39,5 +41,6 @@ class TCandidateFinder {
 
   TLineFilter filter_;
   TLineMarkers markers_;
+  TBlockMasks masks_;                 // of the bytes ahead, for SkipByFields
   const char* testedLine_ = nullptr;  // start of a line SkipByFields found may match
 };

@@ -12,17 +12,22 @@
 // The TAB bytes of a text, in order.
 class TTabCursor {
  public:
+  TTabCursor() = default;
   explicit TTabCursor(std::string_view text) : text_(text) { mask_ = BlockMask(); }
   // `firstTabs`: the TABs among the text's first 64 bytes still to be given
   // (none at or beyond the text's end); later blocks are searched.
   TTabCursor(std::string_view text, std::uint64_t firstTabs) : text_(text), mask_(firstTabs) {}
+  // `secondTabs`: the same for the next 64 bytes.
+  TTabCursor(std::string_view text, std::uint64_t firstTabs, std::uint64_t secondTabs)
+      : text_(text), mask_(firstTabs), second_(secondTabs), secondKnown_(true) {}
 
   // The next TAB, or the end of the text when none is left.
   const char* Next() {
     while (mask_ == 0) {
       block_ += bytemask::kWide;
       if (block_ >= text_.size()) return text_.data() + text_.size();
-      mask_ = BlockMask();
+      mask_ = secondKnown_ ? second_ : BlockMask();
+      secondKnown_ = false;
     }
     const std::size_t tab = block_ + static_cast<std::size_t>(std::countr_zero(mask_));
     mask_ &= mask_ - 1;
@@ -49,6 +54,8 @@ class TTabCursor {
   std::string_view text_;
   std::size_t block_ = 0;  // offset of the block that mask_ covers
   std::uint64_t mask_ = 0;
+  std::uint64_t second_ = 0;
+  bool secondKnown_ = false;  // second_ holds the block at 64
 };
 
 // Fields 0 to kMaxField of one line, each found when first asked for.
@@ -62,13 +69,17 @@ class TLineFields {
   // the fields they end are taken at once.
   TLineFields(std::string_view line, std::uint64_t firstTabs)
       : tabs_(line, 0), end_(line.data() + line.size()), next_(line.data()) {
-    for (; firstTabs != 0 && found_ <= kMaxField; firstTabs &= firstTabs - 1) {
-      const char* const tab = line.data() + std::countr_zero(firstTabs);
-      starts_[found_] = next_;
-      ends_[found_] = tab;
-      next_ = tab + 1;
-      ++found_;
-    }
+    TakeTabs(line.data(), firstTabs);
+  }
+
+  // With the TABs among the line's first 128 bytes known, bit i of word k for
+  // byte 64 k + i (none at or beyond the line's end): fields up to
+  // `eagerField` are taken at once, later ones when asked for.
+  TLineFields(std::string_view line, std::uint64_t tabs0, std::uint64_t tabs1, int eagerField)
+      : end_(line.data() + line.size()), next_(line.data()) {
+    TakeTabs(line.data(), tabs0, eagerField);
+    if (tabs0 == 0) TakeTabs(line.data() + bytemask::kWide, tabs1, eagerField);
+    tabs_ = TTabCursor(line, tabs0, tabs1);
   }
 
   // The bytes of field `k` (at most kMaxField); empty when the line has fewer
@@ -79,6 +90,18 @@ class TLineFields {
   }
 
  private:
+  // Ends fields at the TABs of `tabs`, bit i for block[i], up to field
+  // `last`; the TABs not taken are left in `tabs`.
+  void TakeTabs(const char* block, std::uint64_t& tabs, int last = kMaxField) {
+    for (; tabs != 0 && found_ <= last; tabs &= tabs - 1) {
+      const char* const tab = block + std::countr_zero(tabs);
+      starts_[found_] = next_;
+      ends_[found_] = tab;
+      next_ = tab + 1;
+      ++found_;
+    }
+  }
+
   void FindNext() {
     const char* const tab = next_ == end_ ? end_ : tabs_.Next();
     starts_[found_] = next_;

@@ -1,5 +1,7 @@
 #include "logdata/scan/line_filter.h"
 
+#include <algorithm>
+
 #include "logdata/actions.h"
 #include "logdata/scan/raw_fields.h"
 #include "logdata/text_utils.h"
@@ -35,10 +37,16 @@ TLineFilter::TLineFilter(const TSearchCondition& cond1, const TSearchCondition& 
       case TCondTest::None: break;
     }
   }
+  nonzeroIds_ = std::find(itemIds_.begin(), itemIds_.end(), 0) == itemIds_.end();
   // Without "全部动作" only records of checked actions pass.
   testAction_ = !g_CmdList[0].Check;
   for (std::size_t code = 0; code < checkedCodes_.size(); ++code) {
     checkedCodes_[code] = IsActChecked(static_cast<std::int32_t>(code));
+  }
+  if (testAction_) lastField_ = 3;
+  if (!itemIds_.empty()) lastField_ = 9;
+  for (const TFieldNeedle& test : fieldNeedles_) {
+    for (int i = 0; i < test.fieldCount; ++i) lastField_ = std::max(lastField_, test.fields[i]);
   }
 }
 
@@ -59,6 +67,14 @@ bool TLineFilter::BytesCanMatch(std::string_view trimmedBytes) const {
 bool TLineFilter::FieldsCanMatch(TLineFields& fields) const {
   if (testAction_ && !ActionChecked(RawActionCode(fields))) return false;
   if (!itemIds_.empty()) {
+    // The ID read is 0 or field 9's value, which alone is quick to find.
+    if (nonzeroIds_) {
+      const std::string_view field9 = fields.Field(9);
+      const std::int32_t value = field9.empty() ? 0 : FieldBytesToInt(field9, 0);
+      for (const std::int32_t wanted : itemIds_) {
+        if (value != wanted) return false;
+      }
+    }
     const std::int32_t id = RawItemId(fields);
     for (const std::int32_t wanted : itemIds_) {
       if (id != wanted) return false;

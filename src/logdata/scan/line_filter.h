@@ -25,6 +25,8 @@ class TLineFilter {
   bool FieldsCanMatch(TLineFields& fields) const;
   // Whether BytesCanMatch tests anything.
   bool TestsBytes() const { return testAction_ || !itemIds_.empty() || !fieldNeedles_.empty(); }
+  // The highest field number that FieldsCanMatch reads.
+  int LastField() const { return lastField_; }
   // Tests on the decoded, trimmed line: the containment conditions' texts.
   bool TextCanMatch(std::u16string_view trimmedLine) const;
 
@@ -41,6 +43,8 @@ class TLineFilter {
   std::vector<std::u16string> upperTexts_;  // of every containment condition
   std::vector<TFieldNeedle> fieldNeedles_;
   std::vector<std::int32_t> itemIds_;
+  bool nonzeroIds_ = false;
+  int lastField_ = 0;  // no ID in itemIds_ is 0
   bool testAction_ = false;
   std::array<bool, 256> checkedCodes_{};  // IsActChecked of the codes below 256
 };

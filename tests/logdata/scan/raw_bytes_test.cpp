@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
@@ -11,10 +13,12 @@
 
 #include "logdata/log_record.h"
 #include "logdata/reference_reading.h"
+#include "logdata/scan/block_masks.h"
 #include "logdata/scan/byte_scan.h"
 #include "logdata/scan/byte_search.h"
 #include "logdata/scan/folded_byte_search.h"
 #include "logdata/scan/item_id_bytes.h"
+#include "logdata/scan/line_fields.h"
 #include "logdata/scan/needle_bytes.h"
 #include "logdata/scan/raw_fields.h"
 #include "logdata/scan/raw_lines.h"
@@ -169,6 +173,58 @@ TEST(RawFields, TrimAndIntegersAgreeWithTheDecodedText) {
     EXPECT_EQ(BytesToIntDef(field, -1), StrToIntDef(cut, -1));
     EXPECT_EQ(BytesToIntDef(field, 0), StrToIntDef(cut, 0));
     EXPECT_EQ(platform::FromAnsi(TrimBytes(field)), TrimView(text));
+  }
+}
+
+// The shared block masks give, from every start they cover, the TABs and
+// breaks of the 128 bytes that follow, and nothing before or beyond them.
+TEST_P(ByteScanTest, BlockMasksWindowsMatchTheBytes) {
+  std::mt19937 rng(21);
+  for (const std::size_t size :
+       {std::size_t{191}, std::size_t{192}, std::size_t{1000}, std::size_t{70 * 64 + 5}}) {
+    const std::string data = RandomBreakData(rng, size, 40) + std::string(256, 'a');
+    const char* const end = data.data() + size;
+    TBlockMasks masks;
+    masks.Load(data.data() + 3, end);
+    std::size_t covered = 0;
+    for (const char* p = data.data(); p < end; ++p) {
+      if (!masks.Covers(p)) continue;
+      ++covered;
+      ASSERT_LE(p + 128, end);
+      const TBlockMasks::TWindow window = masks.Window(p);
+      for (std::size_t i = 0; i < 128; ++i) {
+        const bool tab = (window.tabs[i / 64] >> (i % 64)) & 1;
+        const bool brk = (window.breaks[i / 64] >> (i % 64)) & 1;
+        ASSERT_EQ(tab, p[i] == '\t') << (p - data.data()) << " " << i;
+        ASSERT_EQ(brk, p[i] == '\r' || p[i] == '\n') << (p - data.data()) << " " << i;
+      }
+    }
+    const std::size_t blocks = std::min<std::size_t>((size - 3) / 64, TBlockMasks::kBlocks);
+    EXPECT_EQ(covered, blocks >= 3 ? (blocks - 2) * 64 : 0) << size;
+  }
+}
+
+// Fields of lines up to 128 bytes taken from their two TAB masks, some at
+// once and the rest when asked for, equal the fields found by searching.
+TEST(LineFields, FromTwoMasksAsFromTheBytes) {
+  std::mt19937 rng(23);
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    const std::size_t size = rng() % 128;
+    for (std::size_t i = 0; i < size; ++i) line += rng() % 5 == 0 ? '\t' : 'b';
+    std::uint64_t tabs[2] = {0, 0};
+    for (std::size_t i = 0; i < size; ++i) {
+      if (line[i] == '\t') tabs[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+    const int eager = static_cast<int>(rng() % (TLineFields::kMaxField + 1));
+    TLineFields searched(line);
+    TLineFields masked(line, tabs[0], tabs[1], eager);
+    for (int k = 0; k <= TLineFields::kMaxField; ++k) {
+      const std::string_view a = searched.Field(k);
+      const std::string_view b = masked.Field(k);
+      ASSERT_EQ(a.data(), b.data()) << round << " eager " << eager << " field " << k;
+      ASSERT_EQ(a.size(), b.size()) << round << " eager " << eager << " field " << k;
+    }
   }
 }
 
