@@ -38,7 +38,10 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
     } else {
       break;
     }
-    const std::string_view trimmed = TrimBytes(std::string_view(p, length));
+    const std::string_view line(p, length);
+    const bool untrimmed = length > 0 && static_cast<unsigned char>(p[0]) > 0x20 &&
+                           static_cast<unsigned char>(p[length - 1]) > 0x20;
+    const std::string_view trimmed = untrimmed ? line : TrimBytes(line);
     bool mayMatch;
     if (trimmed.data() == p) {
       // The TABs within the trimmed line.
