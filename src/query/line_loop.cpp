@@ -16,15 +16,20 @@ bool TestsNothing(const TSearchCondition& cond) {
   return cond.kind <= 0 || cond.text.empty() || CondKindInfo(cond.kind).test == TCondTest::None;
 }
 
+// The stop test before each line, with a pump at every kPumpLines-th line.
+// A stop clicked in the pump would cut the parse short and leave a record
+// that no line holds; the line is not read at all instead.
+bool MayReadLine(IWindowOps& window, std::size_t lineIndex) {
+  if (g_boStopQuery) return false;
+  if (lineIndex % kPumpLines == 0) window.Pump();
+  return !g_boStopQuery;
+}
+
 // The walk when every line is a row: nothing to decode, parse or test.
 bool StoreEveryLine(IWindowOps& window, TRawLines& lines, std::size_t& lineIndex) {
   std::string_view raw;
   while (!lines.AtEnd()) {
-    if (g_boStopQuery) return false;
-    if (lineIndex % kPumpLines == 0) {
-      window.Pump();
-      if (g_boStopQuery) return false;
-    }
+    if (!MayReadLine(window, lineIndex)) return false;
     ++lineIndex;
     lines.Next(raw);
     g_LogDataList.AddLine(raw);
@@ -46,13 +51,7 @@ bool LineLoop(IWindowOps& window, TLineScan& scan, const char* data, std::size_t
   finder.Reset(lines);
   std::string_view raw;
   while (!lines.AtEnd()) {
-    if (g_boStopQuery) return false;
-    if (lineIndex % kPumpLines == 0) {
-      window.Pump();
-      // A stop clicked in this pump would cut the parse short and leave a
-      // record that no line holds; the line is not parsed at all instead.
-      if (g_boStopQuery) return false;
-    }
+    if (!MayReadLine(window, lineIndex)) return false;
     // Lines that cannot match, up to the next pump.
     const std::size_t skipped = finder.SkipToCandidate(lines, kPumpLines - lineIndex % kPumpLines);
     if (skipped > 0) {
