@@ -61,26 +61,32 @@ const std::vector<TLogDataView>& Records() {
   return records;
 }
 
-// The lines the finder leaves for decoding, walked as LineLoop walks them.
+// The lines the finder does not reject (and those it accepts on their bytes),
+// walked as LineLoop walks them.
 void BM_CandidateSearch(benchmark::State& state) {
   const TPreparedQuery prepared(state.range(0));
   state.SetLabel(prepared.query.label);
   TCandidateFinder finder(prepared.cond1, prepared.cond2);
   const std::string_view bytes = File().Bytes();
   std::size_t candidates = 0;
+  std::size_t accepted = 0;
   for (auto _ : state) {
     candidates = 0;
+    accepted = 0;
     TRawLines lines(bytes.data(), bytes.size());
     finder.Reset(lines);
     std::string_view raw;
     while (!lines.AtEnd()) {
       if (finder.SkipToCandidate(lines, 500) > 0) continue;
       lines.Next(raw);
-      candidates += finder.BytesMayMatch(raw);
+      const TLineVerdict verdict = finder.BytesVerdict(raw);
+      candidates += verdict != TLineVerdict::Reject;
+      accepted += verdict == TLineVerdict::Accept;
     }
     benchmark::DoNotOptimize(candidates);
   }
   state.counters["candidates"] = static_cast<double>(candidates);
+  state.counters["accepted"] = static_cast<double>(accepted);
   SetCounters(state, RawLines().size());
 }
 BENCHMARK(BM_CandidateSearch)->DenseRange(0, bench::kQueryCount - 1)->Unit(benchmark::kMillisecond);

@@ -60,7 +60,12 @@ bool LineLoop(IWindowOps& window, TLineScan& scan, const char* data, std::size_t
     }
     ++lineIndex;
     lines.Next(raw);
-    if (!finder.BytesMayMatch(raw)) continue;
+    const TLineVerdict verdict = finder.BytesVerdict(raw);
+    if (verdict == TLineVerdict::Reject) continue;
+    if (verdict == TLineVerdict::Accept) {
+      g_LogDataList.AddLine(raw);
+      continue;
+    }
     const std::u16string_view line = TrimView(platform::DecodeAnsiInto(raw, scan.text));
     if (!finder.TextMayMatch(line)) continue;
     ParseLogLine(line, scan.work);

@@ -1,6 +1,6 @@
 #pragma once
-// The walk over a file's lines during a run: next candidate, decode, parse,
-// accept, store.
+// The walk over a file's lines during a run: next candidate, its verdict on
+// the bytes, else decode, parse and accept; store.
 
 #include <cstddef>
 

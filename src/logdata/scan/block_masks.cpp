@@ -17,6 +17,12 @@ void PlainMasks(const char* p, std::size_t count, std::uint64_t* tabs, std::uint
   }
 }
 
+void PlainHits(const char* p, std::size_t count, const char* bytes, std::uint64_t* hits) {
+  for (std::size_t i = 0; i < count; ++i, p += bytemask::kWide) {
+    hits[i] = bytemask::WideEitherOf(p, bytes[0], bytes[1]);
+  }
+}
+
 #if LQ_AVX2_CODE
 LQ_BEGIN_AVX2_CODE
 
@@ -42,6 +48,20 @@ LQ_NOINLINE void Avx2Masks(const char* p, std::size_t count, std::uint64_t* tabs
   }
 }
 
+LQ_NOINLINE void Avx2Hits(const char* p, std::size_t count, const char* bytes,
+                          std::uint64_t* hits) {
+  const __m256i a = _mm256_set1_epi8(bytes[0]);
+  const __m256i b = _mm256_set1_epi8(bytes[1]);
+  for (std::size_t i = 0; i < count; ++i, p += 64) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i lowHits = _mm256_or_si256(_mm256_cmpeq_epi8(low, a), _mm256_cmpeq_epi8(low, b));
+    const __m256i highHits =
+        _mm256_or_si256(_mm256_cmpeq_epi8(high, a), _mm256_cmpeq_epi8(high, b));
+    hits[i] = Avx2Mask(lowHits) | static_cast<std::uint64_t>(Avx2Mask(highHits)) << 32;
+  }
+}
+
 LQ_END_AVX2_CODE
 #endif
 
@@ -54,8 +74,10 @@ void TBlockMasks::Load(const char* from, const char* end) {
 #if LQ_AVX2_CODE
   if (platform::UseAvx2()) {
     Avx2Masks(from, count_, tabs_, breaks_);
+    if (hasHits_) Avx2Hits(from, count_, hitBytes_, hits_);
     return;
   }
 #endif
   PlainMasks(from, count_, tabs_, breaks_);
+  if (hasHits_) PlainHits(from, count_, hitBytes_, hits_);
 }

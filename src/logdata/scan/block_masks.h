@@ -1,7 +1,8 @@
 #pragma once
-// The TAB and line-break (CR or LF) masks of consecutive 64-byte blocks,
-// worked out a batch at a time, so that a walk over short lines reads each
-// block once: bit i of a block's mask is set when byte i of the block matches.
+// The TAB, line-break (CR or LF) and chosen-byte masks of consecutive 64-byte
+// blocks, worked out a batch at a time, so that a walk over short lines reads
+// each block once: bit i of a block's mask is set when byte i of the block
+// matches.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,11 +16,19 @@ class TBlockMasks {
   void Load(const char* from, const char* end);
   // Starts on new bytes: nothing is covered.
   void Clear() { count_ = 0; }
+  // The two byte values whose positions the hit masks give from the next
+  // Load on (none until chosen: the hit masks are then empty).
+  void ChooseHitBytes(char a, char b) {
+    hitBytes_[0] = a;
+    hitBytes_[1] = b;
+    hasHits_ = true;
+  }
 
   // The masks of the 128 bytes from `p` on, bit i of word k for byte 64 k + i.
   struct TWindow {
     std::uint64_t tabs[2];
     std::uint64_t breaks[2];
+    std::uint64_t hits[2];
   };
   // Whether Window(p) can be read.
   bool Covers(const char* p) const {
@@ -30,7 +39,8 @@ class TBlockMasks {
     const std::size_t block = offset / 64;
     const unsigned shift = offset % 64;
     return {{Join(tabs_, block, shift), Join(tabs_, block + 1, shift)},
-            {Join(breaks_, block, shift), Join(breaks_, block + 1, shift)}};
+            {Join(breaks_, block, shift), Join(breaks_, block + 1, shift)},
+            {Join(hits_, block, shift), Join(hits_, block + 1, shift)}};
   }
 
  private:
@@ -43,4 +53,7 @@ class TBlockMasks {
   std::size_t count_ = 0;
   std::uint64_t tabs_[kBlocks];
   std::uint64_t breaks_[kBlocks];
+  std::uint64_t hits_[kBlocks] = {};
+  char hitBytes_[2] = {};
+  bool hasHits_ = false;
 };

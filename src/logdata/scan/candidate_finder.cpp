@@ -8,7 +8,11 @@
 #include "logdata/scan/raw_fields.h"
 
 TCandidateFinder::TCandidateFinder(const TSearchCondition& cond1, const TSearchCondition& cond2)
-    : filter_(cond1, cond2), markers_(cond1, cond2) {}
+    : filter_(cond1, cond2), markers_(cond1, cond2) {
+  char a;
+  char b;
+  if (filter_.HitBytes(a, b)) masks_.ChooseHitBytes(a, b);
+}
 
 std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxLines) {
   if (markers_.Empty() && filter_.TestsBytes()) return SkipByFields(lines, maxLines);
@@ -19,7 +23,7 @@ std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxL
 // break masks of the 128 bytes from its start, read from masks of whole
 // blocks that the walk shares across lines. A line that passes, one of 128
 // bytes or more, and the lines near the end of the data are left to Next and
-// BytesMayMatch.
+// BytesVerdict.
 std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLines) {
   constexpr std::size_t kWide = bytemask::kWide;
   std::size_t count = 0;
@@ -42,7 +46,7 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
     const bool untrimmed = length > 0 && static_cast<unsigned char>(p[0]) > 0x20 &&
                            static_cast<unsigned char>(p[length - 1]) > 0x20;
     const std::string_view trimmed = untrimmed ? line : TrimBytes(line);
-    bool mayMatch;
+    TLineVerdict verdict;
     if (trimmed.data() == p) {
       // The TABs within the trimmed line.
       std::uint64_t tabs0 = window.tabs[0];
@@ -53,13 +57,14 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
       } else {
         tabs1 &= (std::uint64_t{1} << (trimmed.size() - kWide)) - 1;
       }
-      TLineFields fields(trimmed, tabs0, tabs1, filter_.LastField());
-      mayMatch = filter_.FieldsCanMatch(fields);
+      const TMaskedFields fields(trimmed, tabs0, tabs1, filter_.LastField());
+      verdict = filter_.FieldsVerdict(fields, window.hits);
     } else {
-      mayMatch = filter_.BytesCanMatch(trimmed);
+      verdict = filter_.BytesVerdict(trimmed);
     }
-    if (mayMatch) {
+    if (verdict != TLineVerdict::Reject) {
       testedLine_ = p;
+      testedVerdict_ = verdict;
       break;
     }
     lines.PassLine(p + length);
@@ -68,8 +73,8 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
   return count;
 }
 
-bool TCandidateFinder::BytesMayMatch(std::string_view rawLine) const {
-  if (rawLine.data() == testedLine_) return true;
-  return markers_.LineHoldsAll(rawLine.data() + rawLine.size()) &&
-         filter_.BytesCanMatch(TrimBytes(rawLine));
+TLineVerdict TCandidateFinder::BytesVerdict(std::string_view rawLine) const {
+  if (rawLine.data() == testedLine_) return testedVerdict_;
+  if (!markers_.LineHoldsAll(rawLine.data() + rawLine.size())) return TLineVerdict::Reject;
+  return filter_.BytesVerdict(TrimBytes(rawLine));
 }

@@ -28,9 +28,9 @@ class TCandidateFinder {
   // every marker; returns the count passed over (0: the next line is a
   // candidate for the tests below).
   std::size_t SkipToCandidate(TRawLines& lines, std::size_t maxLines);
-  // Whether the bytes of the line just taken from the lines passed to
-  // SkipToCandidate (without its break) may match.
-  bool BytesMayMatch(std::string_view rawLine) const;
+  // What the bytes of the line just taken from the lines passed to
+  // SkipToCandidate (without its break) tell of its acceptance.
+  TLineVerdict BytesVerdict(std::string_view rawLine) const;
   // Whether the decoded, trimmed line may match.
   bool TextMayMatch(std::u16string_view trimmedLine) const {
     return filter_.TextCanMatch(trimmedLine);
@@ -42,5 +42,6 @@ class TCandidateFinder {
   TLineFilter filter_;
   TLineMarkers markers_;
   TBlockMasks masks_;                 // of the bytes ahead, for SkipByFields
-  const char* testedLine_ = nullptr;  // start of a line SkipByFields found may match
+  const char* testedLine_ = nullptr;  // start of a line SkipByFields did not reject
+  TLineVerdict testedVerdict_ = TLineVerdict::Unsure;  // its verdict
 };

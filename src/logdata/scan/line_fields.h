@@ -117,3 +117,34 @@ class TLineFields {
   const char* starts_[kMaxField + 1];
   const char* ends_[kMaxField + 1];
 };
+
+// Fields 0 to a chosen last one of a line within 128 bytes whose TABs are
+// known, all found at once: the same fields as TLineFields gives.
+class TMaskedFields {
+ public:
+  // `tabs0` and `tabs1`: the line's TABs, bit i of word k for byte 64 k + i
+  // (none at or beyond its end). Only fields 0 to `last` may be read.
+  TMaskedFields(std::string_view line, std::uint64_t tabs0, std::uint64_t tabs1, int last)
+      : line_(line.data()), size_(static_cast<std::uint32_t>(line.size())) {
+    // The same steps whatever the TABs, so that no branch depends on them:
+    // the next TAB is in the first word while it has one left.
+    for (int k = 0; k <= last; ++k) {
+      const bool first = tabs0 != 0;
+      const auto tab = static_cast<std::uint32_t>(first ? std::countr_zero(tabs0)
+                                                        : 64 + std::countr_zero(tabs1));
+      ends_[k] = tab < size_ ? tab : size_;
+      tabs0 = first ? tabs0 & (tabs0 - 1) : tabs0;
+      tabs1 = first ? tabs1 : tabs1 & (tabs1 - 1);
+    }
+  }
+
+  std::string_view Field(int k) const {
+    const std::uint32_t start = k == 0 ? 0 : ends_[k - 1] < size_ ? ends_[k - 1] + 1 : size_;
+    return std::string_view(line_ + start, ends_[k] - start);
+  }
+
+ private:
+  const char* line_;
+  std::uint32_t size_;
+  std::uint32_t ends_[TLineFields::kMaxField + 1];  // the TAB after each field, or the line's end
+};

@@ -8,6 +8,20 @@
 
 namespace {
 
+// The bits below `bit` (0 to 128) of word `word` (0 or 1) of a two-word mask.
+inline std::uint64_t BitsBelow(std::size_t bit, std::size_t word) {
+  const std::size_t low = 64 * word;
+  if (bit <= low) return 0;
+  return bit >= low + 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (bit - low)) - 1;
+}
+
+// Whether one of the bits [from, from + count) of the two words is set.
+inline bool AnyBitIn(const std::uint64_t* words, std::size_t from, std::size_t count) {
+  const std::size_t to = from + count;
+  return ((words[0] & BitsBelow(to, 0) & ~BitsBelow(from, 0)) |
+          (words[1] & BitsBelow(to, 1) & ~BitsBelow(from, 1))) != 0;
+}
+
 // Field numbers of the record texts a containment test reads.
 int FieldNumbers(TCondField field, std::array<int, 2>& numbers) {
   switch (field) {
@@ -29,6 +43,13 @@ TLineFilter::TLineFilter(const TSearchCondition& cond1, const TSearchCondition& 
         upperTexts_.push_back(cond->upperText);
         std::array<int, 2> numbers{};
         const int count = FieldNumbers(CondKindInfo(cond->kind).field, numbers);
+        if (count > 0) {
+          if (std::optional<TAsciiTextSearch> search = TAsciiTextSearch::ForText(cond->upperText)) {
+            fieldTexts_.push_back({std::move(*search), numbers, count});
+            break;
+          }
+        }
+        decidesAll_ = false;
         std::optional<TNeedle> needle = TNeedle::ForText(cond->upperText);
         if (needle && count > 0) fieldNeedles_.push_back({std::move(*needle), numbers, count});
         break;
@@ -48,6 +69,9 @@ TLineFilter::TLineFilter(const TSearchCondition& cond1, const TSearchCondition& 
   for (const TFieldNeedle& test : fieldNeedles_) {
     for (int i = 0; i < test.fieldCount; ++i) lastField_ = std::max(lastField_, test.fields[i]);
   }
+  for (const TFieldText& test : fieldTexts_) {
+    for (int i = 0; i < test.fieldCount; ++i) lastField_ = std::max(lastField_, test.fields[i]);
+  }
 }
 
 bool TLineFilter::ActionChecked(std::int32_t code) const {
@@ -59,25 +83,70 @@ bool TLineFilter::ActionChecked(std::int32_t code) const {
 
 // A field's text is the decoding of its bytes (up to a NUL), so a field whose
 // upper-cased text holds a condition's text holds its needle's bytes.
-bool TLineFilter::BytesCanMatch(std::string_view trimmedBytes) const {
+TLineVerdict TLineFilter::BytesVerdict(std::string_view trimmedBytes) const {
   TLineFields fields(trimmedBytes);
-  return FieldsCanMatch(fields);
+  return FieldsVerdict(fields);
 }
 
-bool TLineFilter::FieldsCanMatch(TLineFields& fields) const {
-  if (testAction_ && !ActionChecked(RawActionCode(fields))) return false;
+// The record has a text for field k (4 to 12) when the parse reaches it: a
+// usable action code and no empty field from 4 on before k.
+template <typename Fields>
+bool TLineFilter::TextInFields(const TFieldText& test, Fields& fields,
+                               const std::uint64_t* hits) const {
+  if (hits) {
+    // Most lines hold neither of the first bytes in the fields read.
+    const char* const line = fields.Field(0).data();
+    bool any = false;
+    for (int i = 0; i < test.fieldCount; ++i) {
+      const std::string_view field = fields.Field(test.fields[i]);
+      any |= AnyBitIn(hits, static_cast<std::size_t>(field.data() - line), field.size());
+    }
+    if (!any) return false;
+  }
+  if (RawActionCode(fields) < 0) return false;
+  int reached = 4;
+  for (int i = 0; i < test.fieldCount; ++i) {
+    const int k = test.fields[i];
+    for (; reached < k; ++reached) {
+      if (fields.Field(reached).empty()) return false;
+    }
+    if (test.search.FieldHolds(fields.Field(k))) return true;
+  }
+  return false;
+}
+
+bool TLineFilter::HitBytes(char& a, char& b) const {
+  if (fieldTexts_.empty()) return false;
+  a = fieldTexts_[0].search.FirstByte();
+  b = fieldTexts_[0].search.OtherFirstByte();
+  return true;
+}
+
+TLineVerdict TLineFilter::FieldsVerdict(TLineFields& fields) const {
+  return Verdict(fields, nullptr);
+}
+
+TLineVerdict TLineFilter::FieldsVerdict(const TMaskedFields& fields,
+                                        const std::uint64_t* hits) const {
+  return Verdict(fields, hits);
+}
+
+template <typename Fields>
+TLineVerdict TLineFilter::Verdict(Fields& fields, const std::uint64_t* hits) const {
+  constexpr TLineVerdict kReject = TLineVerdict::Reject;
+  if (testAction_ && !ActionChecked(RawActionCode(fields))) return kReject;
   if (!itemIds_.empty()) {
     // The ID read is 0 or field 9's value, which alone is quick to find.
     if (nonzeroIds_) {
       const std::string_view field9 = fields.Field(9);
       const std::int32_t value = field9.empty() ? 0 : FieldBytesToInt(field9, 0);
       for (const std::int32_t wanted : itemIds_) {
-        if (value != wanted) return false;
+        if (value != wanted) return kReject;
       }
     }
     const std::int32_t id = RawItemId(fields);
     for (const std::int32_t wanted : itemIds_) {
-      if (id != wanted) return false;
+      if (id != wanted) return kReject;
     }
   }
   for (const TFieldNeedle& test : fieldNeedles_) {
@@ -87,9 +156,12 @@ bool TLineFilter::FieldsCanMatch(TLineFields& fields) const {
       const char* const end = field.data() + field.size();
       found = test.needle.Find(field.data(), end) != end;
     }
-    if (!found) return false;
+    if (!found) return kReject;
   }
-  return true;
+  for (const TFieldText& test : fieldTexts_) {
+    if (!TextInFields(test, fields, &test == fieldTexts_.data() ? hits : nullptr)) return kReject;
+  }
+  return decidesAll_ ? TLineVerdict::Accept : TLineVerdict::Unsure;
 }
 
 // Every field is a piece of the line and upper-casing maps each code unit on

@@ -1,7 +1,9 @@
 #pragma once
 // The run's tests of one line before it is parsed. Each can only reject a line
-// whose parsed record the acceptance test would reject as well; a line that
-// passes them all is parsed and tested in full.
+// whose parsed record the acceptance test would reject as well. A line that
+// passes them all is accepted on its bytes when every test is exact there (the
+// action code, the item ID, containment of printable ASCII texts); otherwise
+// it is parsed and tested in full.
 
 #include <array>
 #include <cstdint>
@@ -10,8 +12,16 @@
 #include <vector>
 
 #include "logdata/conditions.h"
+#include "logdata/scan/ascii_text_search.h"
 #include "logdata/scan/line_fields.h"
 #include "logdata/scan/needle.h"
+
+// What a line's bytes tell of its acceptance.
+enum class TLineVerdict {
+  Reject,  // the parsed record would be rejected
+  Accept,  // it would be accepted
+  Unsure,  // only the parse tells
+};
 
 class TLineFilter {
  public:
@@ -19,13 +29,23 @@ class TLineFilter {
   TLineFilter(const TSearchCondition& cond1, const TSearchCondition& cond2);
 
   // Tests on the trimmed bytes of a line: the action code, the item ID, and
-  // the containment conditions' byte needles within the fields they read.
-  bool BytesCanMatch(std::string_view trimmedBytes) const;
+  // the containment conditions within the fields they read (exact for ASCII
+  // texts, by byte needles for others).
+  TLineVerdict BytesVerdict(std::string_view trimmedBytes) const;
   // The same on the fields of the trimmed bytes.
-  bool FieldsCanMatch(TLineFields& fields) const;
-  // Whether BytesCanMatch tests anything.
-  bool TestsBytes() const { return testAction_ || !itemIds_.empty() || !fieldNeedles_.empty(); }
-  // The highest field number that FieldsCanMatch reads.
+  TLineVerdict FieldsVerdict(TLineFields& fields) const;
+  // The same on the fields of a trimmed line within 128 bytes, fields 0 to
+  // LastField() found; `hits`: bit i of word k is set where byte 64 k + i of
+  // the line is one of HitBytes.
+  TLineVerdict FieldsVerdict(const TMaskedFields& fields, const std::uint64_t* hits) const;
+  // The bytes that a field must hold to pass the first containment test
+  // decided on the bytes; false when there is none.
+  bool HitBytes(char& a, char& b) const;
+  // Whether BytesVerdict tests anything.
+  bool TestsBytes() const {
+    return testAction_ || !itemIds_.empty() || !fieldNeedles_.empty() || !fieldTexts_.empty();
+  }
+  // The highest field number that FieldsVerdict reads.
   int LastField() const { return lastField_; }
   // Tests on the decoded, trimmed line: the containment conditions' texts.
   bool TextCanMatch(std::u16string_view trimmedLine) const;
@@ -39,9 +59,21 @@ class TLineFilter {
     std::array<int, 2> fields;
     int fieldCount;
   };
+  // A containment condition decided on the bytes of the fields it reads.
+  struct TFieldText {
+    TAsciiTextSearch search;
+    std::array<int, 2> fields;
+    int fieldCount;
+  };
+  template <typename Fields>
+  TLineVerdict Verdict(Fields& fields, const std::uint64_t* hits) const;
+  template <typename Fields>
+  bool TextInFields(const TFieldText& test, Fields& fields, const std::uint64_t* hits) const;
 
   std::vector<std::u16string> upperTexts_;  // of every containment condition
   std::vector<TFieldNeedle> fieldNeedles_;
+  std::vector<TFieldText> fieldTexts_;
+  bool decidesAll_ = true;  // every test is exact on the bytes
   std::vector<std::int32_t> itemIds_;
   bool nonzeroIds_ = false;
   int lastField_ = 0;  // no ID in itemIds_ is 0

@@ -33,14 +33,16 @@ std::int32_t RawActionCode(std::string_view trimmedLine);
 // ends before field 9 (an empty field from field 3 on, a negative or
 // non-numeric field 3, too few fields).
 std::int32_t RawItemId(std::string_view trimmedLine);
-// The same on the fields of the trimmed line.
-inline std::int32_t RawActionCode(TLineFields& fields) {
+// The same on the fields of the trimmed line (TLineFields or TMaskedFields).
+template <typename Fields>
+std::int32_t RawActionCode(Fields& fields) {
   const std::string_view code = fields.Field(3);
   if (code.empty()) return -1;
   const std::int32_t value = FieldBytesToInt(code, -1);
   return value < 0 ? -1 : value;
 }
-inline std::int32_t RawItemId(TLineFields& fields) {
+template <typename Fields>
+std::int32_t RawItemId(Fields& fields) {
   if (RawActionCode(fields) < 0) return 0;
   // An empty field (or the line's end) before field 9 ends the parse.
   for (int k = 4; k < 9; ++k) {

@@ -34,8 +34,10 @@ std::string Line(std::string_view act, std::u16string_view map, std::u16string_v
   return line;
 }
 
-// Indices of the lines of `data` that the finder leaves as candidates.
-std::vector<std::size_t> Candidates(const std::string& data, const TCandidateFinder& prototype) {
+// Indices of the lines of `data` that the finder leaves as candidates; those
+// it accepts on their bytes go to `decided` as well.
+std::vector<std::size_t> Candidates(const std::string& data, const TCandidateFinder& prototype,
+                                    std::vector<std::size_t>* decided = nullptr) {
   TCandidateFinder finder = prototype;
   TRawLines lines(data.data(), data.size());
   finder.Reset(lines);
@@ -48,39 +50,55 @@ std::vector<std::size_t> Candidates(const std::string& data, const TCandidateFin
       continue;
     }
     lines.Next(raw);
-    const bool candidate = finder.BytesMayMatch(raw) &&
-                           finder.TextMayMatch(TrimView(decoded = platform::FromAnsi(raw)));
+    const TLineVerdict verdict = finder.BytesVerdict(raw);
+    if (verdict == TLineVerdict::Accept && decided) decided->push_back(index);
+    const bool candidate = verdict == TLineVerdict::Accept ||
+                           (verdict == TLineVerdict::Unsure &&
+                            finder.TextMayMatch(TrimView(decoded = platform::FromAnsi(raw))));
     if (candidate) found.push_back(index);
     ++index;
   }
   return found;
 }
 
-// The count of lines of `data` that the parse accepts; a failure at the first
-// of them that the finder rules out.
-int AcceptedLines(const std::string& data, const TSearchCondition& cond1,
-                  const TSearchCondition& cond2) {
-  const std::vector<std::size_t> candidates = Candidates(data, TCandidateFinder(cond1, cond2));
+struct TAcceptedCounts {
+  int accepted = 0;  // by the parse
+  int decided = 0;   // by the finder on the bytes
+};
+
+// The lines of `data` that the parse accepts and those the finder accepts on
+// their bytes; a failure at the first line that the finder rules out but the
+// parse accepts, or that the finder accepts but the parse rejects.
+TAcceptedCounts AcceptedLines(const std::string& data, const TSearchCondition& cond1,
+                              const TSearchCondition& cond2) {
+  std::vector<std::size_t> decided;
+  const std::vector<std::size_t> candidates =
+      Candidates(data, TCandidateFinder(cond1, cond2), &decided);
   TRawLines lines(data.data(), data.size());
   std::string_view raw;
   std::u16string decoded;
   TLogData rec;
-  int accepted = 0;
+  TAcceptedCounts counts;
+  counts.decided = static_cast<int>(decided.size());
   std::size_t next = 0;
+  std::size_t nextDecided = 0;
   for (std::size_t index = 0; lines.Next(raw); ++index) {
     const bool candidate = next < candidates.size() && candidates[next] == index;
     if (candidate) ++next;
+    const bool acceptedOnBytes = nextDecided < decided.size() && decided[nextDecided] == index;
+    if (acceptedOnBytes) ++nextDecided;
     ParseLogLine(TrimView(decoded = platform::FromAnsi(raw)), rec);
-    if (!AcceptLogData(rec, cond1, cond2)) continue;
-    ++accepted;
-    if (!candidate) {
+    const bool accepted = AcceptLogData(rec, cond1, cond2);
+    counts.accepted += accepted;
+    if ((accepted && !candidate) || (acceptedOnBytes && !accepted)) {
       ADD_FAILURE() << "line " << index << ": " << ::testing::PrintToString(raw) << " kinds "
                     << cond1.kind << "/" << cond2.kind << " texts " << platform::ToUtf8(cond1.text)
-                    << " / " << platform::ToUtf8(cond2.text);
+                    << " / " << platform::ToUtf8(cond2.text)
+                    << (accepted ? " ruled out" : " accepted on its bytes");
       break;
     }
   }
-  return accepted;
+  return counts;
 }
 
 void CheckOnly(std::int32_t code) {
@@ -117,28 +135,37 @@ TEST_P(CandidateFinderTest, LeavesTheLinesThatMayMatch) {
     std::u16string_view text2;
     std::int32_t onlyAction;  // -1: all actions
     std::vector<std::size_t> candidates;
+    std::vector<std::size_t> decided;  // accepted on the bytes: ASCII texts, IDs, actions
   };
   const TCase cases[] = {
-      {"no condition", ckNone, u"", ckNone, u"", -1, {0, 1, 2, 3, 4, 5, 6}},
+      {"no condition", ckNone, u"", ckNone, u"", -1, {0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 5, 6}},
       // The lines whose character or other party holds the name, in any
       // case; line 2 holds it in its item only.
-      {"character name", ckCharName, u"alice", ckNone, u"", -1, {0, 1}},
+      {"character name", ckCharName, u"alice", ckNone, u"", -1, {0, 1}, {0, 1}},
       // A letter that field 0 ("S1") of every line holds.
-      {"one letter", ckCharName, u"s", ckNone, u"", -1, {6}},
+      {"one letter", ckCharName, u"s", ckNone, u"", -1, {6}, {6}},
       // É has no byte form: the bytes of é stand for it.
-      {"a capital without bytes", ckCharName, u"JOSÉ", ckNone, u"", -1, {6}},
-      {"its small letter", ckCharName, u"é", ckNone, u"", -1, {6}},
-      {"one letter in names", ckObjectName, u"B", ckNone, u"", -1, {1, 5}},
-      {"map name", ckMapName, u"盟重", ckNone, u"", -1, {0, 3}},
-      {"item name held by a map", ckItemName, u"1234", ckNone, u"", -1, {}},
+      {"a capital without bytes", ckCharName, u"JOSÉ", ckNone, u"", -1, {6}, {}},
+      {"its small letter", ckCharName, u"é", ckNone, u"", -1, {6}, {}},
+      {"one letter in names", ckObjectName, u"B", ckNone, u"", -1, {1, 5}, {1, 5}},
+      {"map name", ckMapName, u"盟重", ckNone, u"", -1, {0, 3}, {}},
+      {"item name held by a map", ckItemName, u"1234", ckNone, u"", -1, {}, {}},
       // Field 9 as the parser reads it, hexadecimal and blanks included.
-      {"item ID", ckItemId, u"1234", ckNone, u"", -1, {0, 2, 4}},
-      {"item ID of one digit", ckItemId, u"5", ckNone, u"", -1, {3}},
-      {"only action 8", ckNone, u"", ckNone, u"", 8, {0, 2, 4, 5, 6}},
-      {"item name and action 30", ckItemName, u"屠龙", ckNone, u"", 30, {3}},
-      {"both conditions", ckCharName, u"ALICE", ckItemId, u"1234", -1, {0}},
-      {"kind outside the table", 9, u"x", ckNone, u"", -1, {0, 1, 2, 3, 4, 5, 6}},
-      {"a name no line holds", ckObjectName, u"Zed", ckNone, u"", -1, {}},
+      {"item ID", ckItemId, u"1234", ckNone, u"", -1, {0, 2, 4}, {0, 2, 4}},
+      {"item ID of one digit", ckItemId, u"5", ckNone, u"", -1, {3}, {3}},
+      {"only action 8", ckNone, u"", ckNone, u"", 8, {0, 2, 4, 5, 6}, {0, 2, 4, 5, 6}},
+      {"item name and action 30", ckItemName, u"屠龙", ckNone, u"", 30, {3}, {}},
+      {"both conditions", ckCharName, u"ALICE", ckItemId, u"1234", -1, {0}, {0}},
+      {"an ASCII and another name", ckCharName, u"ALICE", ckMapName, u"盟重", -1, {0}, {}},
+      {"kind outside the table",
+       9,
+       u"x",
+       ckNone,
+       u"",
+       -1,
+       {0, 1, 2, 3, 4, 5, 6},
+       {0, 1, 2, 3, 4, 5, 6}},
+      {"a name no line holds", ckObjectName, u"Zed", ckNone, u"", -1, {}, {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,7 +173,9 @@ TEST_P(CandidateFinderTest, LeavesTheLinesThatMayMatch) {
     if (c.onlyAction >= 0) CheckOnly(c.onlyAction);
     const TCandidateFinder finder(PrepareCondition(c.kind1, c.text1),
                                   PrepareCondition(c.kind2, c.text2));
-    EXPECT_EQ(Candidates(data, finder), c.candidates);
+    std::vector<std::size_t> decided;
+    EXPECT_EQ(Candidates(data, finder, &decided), c.candidates);
+    EXPECT_EQ(decided, c.decided);
   }
 }
 
@@ -157,46 +186,59 @@ std::u16string LowerAscii(std::u16string text) {
   return text;
 }
 
-// Lines that hold a text in case variants, in each field, next to NULs, lead
-// bytes and TABs, queried by every containment kind: a line the finder rules
-// out is never one that the parse accepts.
+// Lines that hold a text in case variants, in each field, next to NULs, runs
+// of lead bytes and TABs, in lines whose parse ends early (action -1, an empty
+// field before a name) or that start with blanks, queried by every
+// containment kind: a line the finder rules out is never one that the parse
+// accepts, and one it accepts on its bytes is one the parse accepts.
 TEST_P(CandidateFinderTest, FieldNeedlesKeepEveryAcceptedLine) {
-  const std::u16string texts[] = {u"s", u"S", u"é", u"É", u"José", u"VIP Card", u"ip c", u"屠龙"};
+  const std::u16string texts[] = {u"s",    u"S",        u"a",    u"1",    u"é", u"É",
+                                  u"José", u"VIP Card", u"ip c", u"屠龙", u"sa"};
   std::string data;
   for (const std::u16string& text : texts) {
     for (const std::u16string& variant : {text, platform::UpperCopy(text), LowerAscii(text)}) {
       const std::string bytes = platform::ToAnsi(variant);
       for (const std::string& piece :
            {bytes, "x" + bytes + "y", std::string("\0", 1) + bytes, bytes + std::string("\0", 1),
-            "\x81" + bytes, bytes + "\x81", " " + bytes}) {
+            "\x81" + bytes, "\x81\x81" + bytes, "\x81\x81\x81" + bytes, bytes + "\x81",
+            " " + bytes}) {
         for (int field = 0; field < 13; ++field) {
-          std::string line;
-          for (int k = 0; k < 13; ++k) {
-            if (k > 0) line += '\t';
-            if (k == field) {
-              line += piece;
-            } else {
-              line += k == 3 ? '8' : 'f';
+          for (int shape = 0; shape < 5; ++shape) {
+            std::string line = shape == 4 ? "  " : "";
+            for (int k = 0; k < 13; ++k) {
+              if (k > 0) line += '\t';
+              if (k == field) {
+                line += piece;
+              } else if (k == 3) {
+                line += shape == 1 ? "-1" : "8";
+              } else if (!(shape == 2 && k == 5) && !(shape == 3 && k == 9)) {
+                line += 'f';
+              }
             }
+            data += line + "\r\n";
           }
-          data += line + "\r\n";
         }
       }
     }
   }
-  int accepted = 0;
+  TAcceptedCounts total;
   for (const std::u16string& text : texts) {
     for (const TCondKind kind : {ckCharName, ckItemName, ckObjectName, ckMapName}) {
-      accepted += AcceptedLines(data, PrepareCondition(kind, text), PrepareCondition(ckNone, u""));
+      const TAcceptedCounts counts =
+          AcceptedLines(data, PrepareCondition(kind, text), PrepareCondition(ckNone, u""));
       if (HasFailure()) return;
+      total.accepted += counts.accepted;
+      total.decided += counts.decided;
     }
   }
-  EXPECT_GT(accepted, 1000);
+  EXPECT_GT(total.accepted, 1000);
+  EXPECT_GT(total.decided, 1000);
 }
 
 // Over the generator's edge-case lines (short lines, empty fields, NULs, lone
 // CR or LF, odd numbers, bytes that do not decode) and random conditions: a
-// line that the finder rules out is never one that the parse accepts.
+// line that the finder rules out is never one that the parse accepts, and one
+// that it accepts on its bytes is one that the parse accepts.
 TEST_P(CandidateFinderTest, RejectsOnlyLinesTheParseRejects) {
   loggen::TLineMaker maker(97);
   std::string data;
@@ -222,6 +264,7 @@ TEST_P(CandidateFinderTest, RejectsOnlyLinesTheParseRejects) {
   }
   ASSERT_FALSE(fields.empty());
   std::mt19937 rng(98);
+  int decided = 0;
   for (int round = 0; round < 60; ++round) {
     ResetLogDataGlobals();
     if (round % 3 == 1) {
@@ -229,17 +272,20 @@ TEST_P(CandidateFinderTest, RejectsOnlyLinesTheParseRejects) {
       g_CmdList[0].Check = false;
     }
     auto condition = [&] {
+      static constexpr std::u16string_view kLetters[] = {u"s", u"A", u"1", u"E"};
       const auto kind = static_cast<TCondKind>(rng() % 6);
-      const std::u16string text = kind == ckItemId
-                                      ? IntToText(static_cast<std::int32_t>(rng() % 3000) - 10)
-                                      : fields[rng() % fields.size()];
+      const std::u16string text =
+          kind == ckItemId ? IntToText(static_cast<std::int32_t>(rng() % 3000) - 10)
+          : rng() % 4 == 0 ? std::u16string(kLetters[rng() % std::size(kLetters)])
+                           : fields[rng() % fields.size()];
       return PrepareCondition(kind, rng() % 8 == 0 ? u"" : text);
     };
     const TSearchCondition cond1 = condition();
     const TSearchCondition cond2 = condition();
-    AcceptedLines(data, cond1, cond2);
+    decided += AcceptedLines(data, cond1, cond2).decided;
     ASSERT_FALSE(HasFailure()) << "round " << round;
   }
+  EXPECT_GT(decided, 1000);
 }
 
 }  // namespace

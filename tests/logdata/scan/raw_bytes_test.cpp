@@ -176,15 +176,18 @@ TEST(RawFields, TrimAndIntegersAgreeWithTheDecodedText) {
   }
 }
 
-// The shared block masks give, from every start they cover, the TABs and
-// breaks of the 128 bytes that follow, and nothing before or beyond them.
+// The shared block masks give, from every start they cover, the TABs, breaks
+// and chosen bytes (none unless chosen) of the 128 bytes that follow, and
+// nothing before or beyond them.
 TEST_P(ByteScanTest, BlockMasksWindowsMatchTheBytes) {
   std::mt19937 rng(21);
   for (const std::size_t size :
        {std::size_t{191}, std::size_t{192}, std::size_t{1000}, std::size_t{70 * 64 + 5}}) {
     const std::string data = RandomBreakData(rng, size, 40) + std::string(256, 'a');
     const char* const end = data.data() + size;
+    const bool chooseHits = size % 2 == 0;
     TBlockMasks masks;
+    if (chooseHits) masks.ChooseHitBytes('a', '\xB0');
     masks.Load(data.data() + 3, end);
     std::size_t covered = 0;
     for (const char* p = data.data(); p < end; ++p) {
@@ -197,6 +200,9 @@ TEST_P(ByteScanTest, BlockMasksWindowsMatchTheBytes) {
         const bool brk = (window.breaks[i / 64] >> (i % 64)) & 1;
         ASSERT_EQ(tab, p[i] == '\t') << (p - data.data()) << " " << i;
         ASSERT_EQ(brk, p[i] == '\r' || p[i] == '\n') << (p - data.data()) << " " << i;
+        const bool hit = (window.hits[i / 64] >> (i % 64)) & 1;
+        ASSERT_EQ(hit, chooseHits && (p[i] == 'a' || p[i] == '\xB0'))
+            << (p - data.data()) << " " << i;
       }
     }
     const std::size_t blocks = std::min<std::size_t>((size - 3) / 64, TBlockMasks::kBlocks);

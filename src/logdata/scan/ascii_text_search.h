@@ -1,0 +1,34 @@
+#pragma once
+// A containment test decided on a field's code page 936 bytes, for an
+// upper-cased text of printable ASCII. Only single ASCII bytes decode to ASCII
+// units, and no unit decoded from a byte of 0x80 or more, nor from a pair,
+// upper-cases to an ASCII unit; so the upper-cased record text holds the text
+// exactly when, before the field's first NUL, its bytes hold the text's
+// letters in either case starting at a character start: a byte after an even
+// run of lead bytes (0x81-0xFE), or one that no lead byte takes as its trail.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TAsciiTextSearch {
+ public:
+  // None unless `upperText` is non-empty printable ASCII without small letters.
+  static std::optional<TAsciiTextSearch> ForText(std::u16string_view upperText);
+
+  // Whether the record text read from a field with bytes `field` holds the
+  // text once upper-cased.
+  bool FieldHolds(std::string_view field) const;
+  // The text's first byte in either case: a field without either cannot hold it.
+  char FirstByte() const { return first_; }
+  char OtherFirstByte() const { return firstOther_; }
+
+ private:
+  explicit TAsciiTextSearch(std::string upper);
+  // Whether the text's bytes match the field's from `p` on (room for them known).
+  bool MatchesAt(const char* p) const;
+
+  std::string upper_;
+  char first_;       // the text's first byte
+  char firstOther_;  // its small letter, or itself
+};
