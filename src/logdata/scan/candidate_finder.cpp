@@ -57,8 +57,13 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
       } else {
         tabs1 &= (std::uint64_t{1} << (trimmed.size() - kWide)) - 1;
       }
-      const TMaskedFields fields(trimmed, tabs0, tabs1, filter_.LastField());
-      verdict = filter_.FieldsVerdict(fields, window.hits);
+      const std::uint64_t tabs[2] = {tabs0, tabs1};
+      if (filter_.HitsMayMatch(tabs, window.hits, trimmed.size())) {
+        const TMaskedFields fields(trimmed, tabs0, tabs1, filter_.LastField());
+        verdict = filter_.FieldsVerdict(fields, window.hits);
+      } else {
+        verdict = TLineVerdict::Reject;
+      }
     } else {
       verdict = filter_.BytesVerdict(trimmed);
     }

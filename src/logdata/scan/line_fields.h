@@ -142,9 +142,24 @@ class TMaskedFields {
     const std::uint32_t start = k == 0 ? 0 : ends_[k - 1] < size_ ? ends_[k - 1] + 1 : size_;
     return std::string_view(line_ + start, ends_[k] - start);
   }
+  // Where the line starts.
+  const char* Line() const { return line_; }
 
  private:
   const char* line_;
   std::uint32_t size_;
   std::uint32_t ends_[TLineFields::kMaxField + 1];  // the TAB after each field, or the line's end
 };
+
+// The bytes of a line within 128 bytes that lie in odd-numbered fields: bit i
+// of word k for byte 64 k + i, given the line's TABs in the same form (a TAB
+// counts with the field after it). A byte lies in field n when n TABs come
+// before it, so the bits are the running parity of the TABs.
+inline void OddFieldBytes(const std::uint64_t* tabs, std::uint64_t* odd) {
+  auto runningParity = [](std::uint64_t x) {
+    for (int shift = 1; shift < 64; shift *= 2) x ^= x << shift;
+    return x;
+  };
+  odd[0] = runningParity(tabs[0]);
+  odd[1] = runningParity(tabs[1]) ^ (std::uint64_t{0} - (odd[0] >> 63));
+}

@@ -72,6 +72,13 @@ TLineFilter::TLineFilter(const TSearchCondition& cond1, const TSearchCondition& 
   for (const TFieldText& test : fieldTexts_) {
     for (int i = 0; i < test.fieldCount; ++i) lastField_ = std::max(lastField_, test.fields[i]);
   }
+  if (!fieldTexts_.empty()) {
+    const TFieldText& first = fieldTexts_[0];
+    hitParity_ = first.fields[0] % 2;
+    for (int i = 1; i < first.fieldCount; ++i) {
+      if (first.fields[i] % 2 != hitParity_) hitParity_ = -1;
+    }
+  }
 }
 
 bool TLineFilter::ActionChecked(std::int32_t code) const {
@@ -138,8 +145,7 @@ TLineVerdict TLineFilter::Verdict(Fields& fields, const std::uint64_t* hits) con
   if (!itemIds_.empty()) {
     // The ID read is 0 or field 9's value, which alone is quick to find.
     if (nonzeroIds_) {
-      const std::string_view field9 = fields.Field(9);
-      const std::int32_t value = field9.empty() ? 0 : FieldBytesToInt(field9, 0);
+      const std::int32_t value = fields.Field(9).empty() ? 0 : FieldInt(fields, 9, 0);
       for (const std::int32_t wanted : itemIds_) {
         if (value != wanted) return kReject;
       }

@@ -41,6 +41,18 @@ class TLineFilter {
   // The bytes that a field must hold to pass the first containment test
   // decided on the bytes; false when there is none.
   bool HitBytes(char& a, char& b) const;
+  // Whether a trimmed line of `size` bytes within 128, with `tabs` and `hits`
+  // as FieldsVerdict takes them, may pass that test: false when no hit lies
+  // in a field of the parity of those it reads.
+  bool HitsMayMatch(const std::uint64_t* tabs, const std::uint64_t* hits, std::size_t size) const {
+    if (hitParity_ < 0) return true;
+    std::uint64_t odd[2];
+    OddFieldBytes(tabs, odd);
+    const std::uint64_t flip = hitParity_ == 1 ? 0 : ~std::uint64_t{0};
+    const std::uint64_t inLine0 = size >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+    const std::uint64_t inLine1 = size <= 64 ? 0 : (std::uint64_t{1} << (size - 64)) - 1;
+    return ((hits[0] & inLine0 & (odd[0] ^ flip)) | (hits[1] & inLine1 & (odd[1] ^ flip))) != 0;
+  }
   // Whether BytesVerdict tests anything.
   bool TestsBytes() const {
     return testAction_ || !itemIds_.empty() || !fieldNeedles_.empty() || !fieldTexts_.empty();
@@ -74,6 +86,7 @@ class TLineFilter {
   std::vector<TFieldNeedle> fieldNeedles_;
   std::vector<TFieldText> fieldTexts_;
   bool decidesAll_ = true;  // every test is exact on the bytes
+  int hitParity_ = -1;      // of the fields the first of fieldTexts_ reads (1: odd), if shared
   std::vector<std::int32_t> itemIds_;
   bool nonzeroIds_ = false;
   int lastField_ = 0;  // no ID in itemIds_ is 0

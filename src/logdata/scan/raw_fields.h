@@ -6,7 +6,9 @@
 // byte below 0x40 (TAB, NUL, a blank, a digit) becomes a replacement character
 // followed by that byte.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "logdata/scan/line_fields.h"
@@ -25,6 +27,40 @@ inline std::int32_t FieldBytesToInt(std::string_view field, std::int32_t def) {
   return plain >= 0 ? static_cast<std::int32_t>(plain) : BytesToIntDef(field, def);
 }
 
+// FieldBytesToInt of field `k`.
+inline std::int32_t FieldInt(TLineFields& fields, int k, std::int32_t def) {
+  return FieldBytesToInt(fields.Field(k), def);
+}
+// The same for a line in the walk's bytes: a field of up to eight digits that
+// ends eight bytes or more into the line is read with one load of the eight
+// bytes before its end, and without a branch on its digits.
+inline std::int32_t FieldInt(const TMaskedFields& fields, int k, std::int32_t def) {
+  const std::string_view field = fields.Field(k);
+  const std::size_t n = field.size();
+  const char* const end = field.data() + n;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (n - 1 < 8 && end - fields.Line() >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, end - 8, 8);  // the field's bytes are the high ones
+      const std::uint64_t keep = ~std::uint64_t{0} << (8 * (8 - n));
+      constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
+      constexpr std::uint64_t kZeros = 0x3030303030303030;
+      // A carry out of a lower byte can only fail a digit, never pass one.
+      const bool digits = ((x & kHigh & keep) == (kZeros & keep)) &&
+                          (((x + 0x0606060606060606) & kHigh & keep) == (kZeros & keep));
+      if (digits) {
+        x = (x & keep) - (kZeros & keep);
+        x = x * 10 + (x >> 8);
+        x = ((x & 0x000000FF000000FF) * (100 + (1000000ull << 32)) +
+             ((x >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >>
+            32;
+        return static_cast<std::int32_t>(x & 0xFFFFFFFF);
+      }
+    }
+  }
+  return FieldBytesToInt(field, def);
+}
+
 // nAct as ParseLogLine sets it from the trimmed line: -1 when the line gives
 // no usable action code.
 std::int32_t RawActionCode(std::string_view trimmedLine);
@@ -36,9 +72,8 @@ std::int32_t RawItemId(std::string_view trimmedLine);
 // The same on the fields of the trimmed line (TLineFields or TMaskedFields).
 template <typename Fields>
 std::int32_t RawActionCode(Fields& fields) {
-  const std::string_view code = fields.Field(3);
-  if (code.empty()) return -1;
-  const std::int32_t value = FieldBytesToInt(code, -1);
+  if (fields.Field(3).empty()) return -1;
+  const std::int32_t value = FieldInt(fields, 3, -1);
   return value < 0 ? -1 : value;
 }
 template <typename Fields>
@@ -48,6 +83,5 @@ std::int32_t RawItemId(Fields& fields) {
   for (int k = 4; k < 9; ++k) {
     if (fields.Field(k).empty()) return 0;
   }
-  const std::string_view id = fields.Field(9);
-  return id.empty() ? 0 : FieldBytesToInt(id, 0);
+  return fields.Field(9).empty() ? 0 : FieldInt(fields, 9, 0);
 }

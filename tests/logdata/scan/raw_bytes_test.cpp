@@ -211,7 +211,8 @@ TEST_P(ByteScanTest, BlockMasksWindowsMatchTheBytes) {
 }
 
 // Fields of lines up to 128 bytes taken from their two TAB masks, some at
-// once and the rest when asked for, equal the fields found by searching.
+// once and the rest when asked for, or all at once up to a last one, equal
+// the fields found by searching; the odd-field bits follow the TAB count.
 TEST(LineFields, FromTwoMasksAsFromTheBytes) {
   std::mt19937 rng(23);
   for (int round = 0; round < 3000; ++round) {
@@ -225,11 +226,24 @@ TEST(LineFields, FromTwoMasksAsFromTheBytes) {
     const int eager = static_cast<int>(rng() % (TLineFields::kMaxField + 1));
     TLineFields searched(line);
     TLineFields masked(line, tabs[0], tabs[1], eager);
+    const TMaskedFields allAtOnce(line, tabs[0], tabs[1], eager);
     for (int k = 0; k <= TLineFields::kMaxField; ++k) {
       const std::string_view a = searched.Field(k);
       const std::string_view b = masked.Field(k);
       ASSERT_EQ(a.data(), b.data()) << round << " eager " << eager << " field " << k;
       ASSERT_EQ(a.size(), b.size()) << round << " eager " << eager << " field " << k;
+      if (k > eager) continue;
+      const std::string_view c = allAtOnce.Field(k);
+      ASSERT_EQ(a.data(), c.data()) << round << " last " << eager << " field " << k;
+      ASSERT_EQ(a.size(), c.size()) << round << " last " << eager << " field " << k;
+    }
+    std::uint64_t odd[2];
+    OddFieldBytes(tabs, odd);
+    int tabsSoFar = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      tabsSoFar += line[i] == '\t';
+      ASSERT_EQ((odd[i / 64] >> (i % 64)) & 1, static_cast<std::uint64_t>(tabsSoFar % 2))
+          << round << " byte " << i;
     }
   }
 }
@@ -241,6 +255,7 @@ TEST(RawFields, ActionCodeAndItemIdAgreeWithTheParser) {
   static constexpr std::string_view kPieces[] = {
       "", "", "5", "12", " 7", "-3", "$1F", "0x10", "abc", "\x81", "\xB0\xA1", "\x80", "\0"sv,
       "1\0" "2"sv, "+0", "2147483648", " ", "x", "99", "\xFF", "\x81" "5", "5\x81",
+      "12345678", "98765432", "00000007", "/", ":", "\xFA", "\xFF\xFF\xFF\xFF", "9\xFA",
   };
   // clang-format on
   std::mt19937 rng(11);
@@ -263,6 +278,15 @@ TEST(RawFields, ActionCodeAndItemIdAgreeWithTheParser) {
     const std::string_view bytes = TrimBytes(line);
     ASSERT_EQ(RawActionCode(bytes), rec.nAct);
     ASSERT_EQ(RawItemId(bytes), rec.nCount);
+    // The same from the fields of the TAB masks, numbers read eight bytes at once.
+    if (bytes.size() >= 128) continue;
+    std::uint64_t tabs[2] = {0, 0};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\t') tabs[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+    const TMaskedFields masked(bytes, tabs[0], tabs[1], 9);
+    ASSERT_EQ(RawActionCode(masked), rec.nAct);
+    ASSERT_EQ(RawItemId(masked), rec.nCount);
   }
 }
 
