@@ -319,54 +319,48 @@ bool AnsiRoundTrips(std::string_view bytes) {
 
 bool PaddedAnsiRoundTrips(std::string_view bytes) {
 #if LQ_SSE2
-  // A run of lead bytes starts a character (the byte before it, if any, is
-  // no lead byte); inside it each lead byte takes the next as its trail. So
-  // only a run of odd length can fail: its last byte then takes the byte
-  // after the run, which must be no kept trail nor the end.
+  // In a run of bytes at or above 0x80 that starts a character, each lead
+  // byte takes the next as its trail, 0x80 and 0xFF aside; so a run of odd
+  // length takes the byte after it, which must be no kept trail nor the end.
+  // The bytes so taken, 32 at a step, as in a scan for escaped characters:
+  // runs that start on an odd bit carry out of the sum with the run, those
+  // on an even bit do not.
   static_assert(kFirstLead == 0x81 && kLeadCount == 0x7E);
+  constexpr std::uint32_t kEvenBits = 0x55555555;
   const char* const data = bytes.data();
   const std::size_t n = bytes.size();
-  bool open = false;  // a run goes on from the block before
-  unsigned odd = 0;   // the parity of its length so far
-  for (std::size_t i = 0; i < n; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const std::size_t left = n - i;
-    const unsigned inside = left >= 16 ? 0xFFFF : (1u << left) - 1;
-    const auto equal = [block](char c) {
-      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
+  std::uint32_t taken = 0;  // bit 0: the step's first byte is a trail of the byte before
+  for (std::size_t i = 0; i < n; i += 32) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16));
+    const auto bits = [](__m128i low, __m128i high) {
+      return static_cast<std::uint32_t>(_mm_movemask_epi8(low)) |
+             static_cast<std::uint32_t>(_mm_movemask_epi8(high)) << 16;
     };
-    const unsigned ends = equal('\x80') | equal('\xFF');
-    unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(block)) & ~ends & inside;
-    if (leads == 0 && !open) continue;
-    const auto below40 = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(0x3F)), block)));
+    const std::size_t left = n - i;
+    const std::uint32_t inside = left >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << left) - 1;
+    const std::uint32_t high = bits(lo, hi) & inside;
+    if (high == 0 && taken == 0) continue;
+    const auto equal = [&](char c) {
+      const __m128i value = _mm_set1_epi8(c);
+      return bits(_mm_cmpeq_epi8(lo, value), _mm_cmpeq_epi8(hi, value));
+    };
+    if ((equal('\x80') | equal('\xFF')) & inside) return AnsiRoundTrips(bytes);
+    const __m128i max3F = _mm_set1_epi8(0x3F);
+    const std::uint32_t below40 = bits(_mm_cmpeq_epi8(_mm_min_epu8(lo, max3F), lo),
+                                       _mm_cmpeq_epi8(_mm_min_epu8(hi, max3F), hi));
     // The bytes a lead byte cannot take; the end counts as one.
-    const unsigned kept =
-        ((below40 | equal('\x7F') | equal('\xFF')) & inside) | (~inside & 0x1FFFF);
-    unsigned from = 0;
-    if (open) {
-      const auto length = static_cast<unsigned>(std::countr_one(leads));
-      odd ^= length & 1;
-      if (length == 16) continue;
-      if (odd && (kept >> length & 1)) return false;
-      open = false;
-      from = length;
-    }
-    leads &= ~0u << from;
-    while (leads != 0) {
-      const auto start = static_cast<unsigned>(std::countr_zero(leads));
-      const auto length = static_cast<unsigned>(std::countr_one(leads >> start));
-      const unsigned stop = start + length;
-      if (stop == 16) {
-        open = true;
-        odd = length & 1;
-        break;
-      }
-      if ((length & 1) && (kept >> stop & 1)) return false;
-      leads &= ~0u << stop;
-    }
+    const std::uint32_t kept = ((below40 | equal('\x7F')) & inside) | ~inside;
+    const std::uint32_t leads = high & ~taken;
+    const std::uint32_t follows = leads << 1 | taken;
+    const std::uint32_t oddStarts = leads & ~kEvenBits & ~follows;
+    const std::uint32_t sum = oddStarts + leads;
+    const bool carry = sum < leads;
+    const std::uint32_t trails = (kEvenBits ^ sum << 1) & follows;
+    if (trails & ~high & kept) return false;
+    taken = carry;
   }
-  return !(open && odd);
+  return taken == 0;
 #else
   return AnsiRoundTrips(bytes);
 #endif

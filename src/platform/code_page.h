@@ -46,7 +46,7 @@ char* PaddedAnsiToUtf8(std::string_view bytes, char* dst);
 // Whether ToAnsi(FromAnsi(bytes)) gives `bytes` back: no lead byte stands
 // alone or before a byte that is no trail byte.
 bool AnsiRoundTrips(std::string_view bytes);
-// The same when at least 16 bytes of any value can be read after `bytes`.
+// The same when at least 32 bytes of any value can be read after `bytes`.
 bool PaddedAnsiRoundTrips(std::string_view bytes);
 
 // Code page 936 form of `text`; a character the code page lacks becomes "?"

@@ -13,7 +13,7 @@ TLogDataList g_LogDataList;
 
 namespace {
 
-constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+constexpr std::size_t kBlockBytes = TLogDataList::kBlockBytes;
 static_assert(kBlockBytes <= (std::size_t{1} << 30));
 
 constexpr int kTextCount = 6;
@@ -95,7 +95,8 @@ char* TLogDataList::Append(std::size_t bytes, std::uint32_t flags) {
   if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < bytes) {
     TBlock& block = blocks_.emplace_back();
     block.capacity = std::max(bytes, kBlockBytes);
-    block.bytes = std::make_unique_for_overwrite<char[]>(block.capacity);
+    block.bytes = std::make_unique_for_overwrite<char[]>(block.capacity + kStoredLinePadding);
+    std::memset(block.bytes.get() + block.capacity, 0, kStoredLinePadding);
     block.firstRow = count_;
   }
   if ((count_ & (kIndexSize - 1)) == 0) {

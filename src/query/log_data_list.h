@@ -23,7 +23,9 @@
 class TLogDataList;
 
 // The row line's bytes as the list keeps them: parsing kStoredLinePrefix
-// followed by `head` and `tail` (code page 936) gives the row's record.
+// followed by `head` and `tail` (code page 936) gives the row's record. At
+// least kStoredLinePadding bytes of any value can be read after each piece.
+inline constexpr std::size_t kStoredLinePadding = 64;
 struct TStoredLine {
   std::string_view head;
   std::string_view tail;  // the last field, when it is shared with the row before
@@ -53,6 +55,9 @@ class TLogDataList {
   ~TLogDataList();
   TLogDataList(const TLogDataList&) = delete;
   TLogDataList& operator=(const TLogDataList&) = delete;
+
+  // The bytes of a block of rows; a longer row has a block of its own.
+  static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
 
   std::size_t Count() const { return count_; }
   // Appends the row of a log line accepted by a query (its bytes without the

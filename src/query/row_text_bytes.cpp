@@ -114,7 +114,13 @@ CharT* WritePlainRow(const TPlainRow& row, CharT* dst, WriteName writeName, Writ
   }
   dst = WriteDigits(f[kCount], dst);
   *dst++ = '\t';
-  dst = text(FieldRun(row, kOther, kDate), dst);
+  if (row.dateApart) {
+    // Field 11 with its TAB, then the date kept apart.
+    dst = text(std::string_view(f[kOther].data(), f[kOther].size() + 1), dst);
+    dst = text(f[kDate], dst);
+  } else {
+    dst = text(FieldRun(row, kOther, kDate), dst);
+  }
   // The TAB after the last field would be trimmed.
   return TrimmedEnd(start, dst);
 }
@@ -133,6 +139,15 @@ char* PaddedCopy(std::string_view bytes, char* dst) {
   return dst + bytes.size();
 }
 
+// Whether the fields shown give their bytes back when decoded and encoded.
+// One test for all of them, field 10 included: a row it fails is written
+// the long way, to the same bytes.
+bool RoundTrips(const TPlainRow& row) {
+  if (!row.dateApart) return platform::PaddedAnsiRoundTrips(FieldRun(row, kMap, kDate));
+  return platform::PaddedAnsiRoundTrips(FieldRun(row, kMap, kOther)) &&
+         platform::PaddedAnsiRoundTrips(row.fields[kDate]);
+}
+
 // Bytes a row line can take beyond three for each byte of its stored line:
 // the action name, the TABs, the blank and the converters' slack.
 std::size_t RowLineRoom() { return std::max(ActNameUtf8Room(), std::size_t{64}) + 16; }
@@ -148,62 +163,131 @@ bool PaddedPlainDigits(std::string_view field) {
   const auto digits = static_cast<unsigned>(
       _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(units, _mm_set1_epi8(9)), units)));
   const unsigned wanted = (1u << n) - 1;
-  return (digits & wanted) == wanted && (n < 10 || field <= "2147483647");
+  return (digits & wanted) == wanted && (n < 10 || field[0] < '2' || field <= "2147483647");
 #else
   return PlainDigitsValue(field.data(), n) >= 0;
 #endif
 }
 
-}  // namespace
-
-// A stored line, with kLinePadding readable bytes after it, whose row line can be
-// written without parsing: fields 3 to 12 present, not empty and without
-// NUL, and fields 3, 5, 6 and 9 plain decimal digits up to 2147483647.
-bool TRowLineWriter::ReadPlainRow(std::string_view line, TPlainRow& row) {
-  const char* const p = line.data();
-  const std::size_t n = line.size();
-  // The TABs that end fields 3 to 11 and, when there are more, field 12.
-  std::size_t tabs[kPlainFields];
-  int count = 0;
+// Bit k set when byte k of the 32 at `p` is a TAB, NUL, or at or above 0x80.
+struct TBlockBits {
+  std::uint32_t tabs;
+  std::uint32_t zeros;
+  std::uint32_t high;
+};
+TBlockBits BlockBits(const char* p) {
 #if LQ_SSE2
-  // Bit k of the 32 bytes from `lo` on.
-  const auto bits = [](__m128i lo, __m128i hi) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
-           static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const auto bits = [](__m128i low, __m128i high) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(low)) |
+           static_cast<std::uint32_t>(_mm_movemask_epi8(high)) << 16;
   };
-  std::uint32_t high = 0;  // of the blocks read, which hold fields 3 to 12
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i zero = _mm_setzero_si128();
+  return {bits(_mm_cmpeq_epi8(lo, tab), _mm_cmpeq_epi8(hi, tab)),
+          bits(_mm_cmpeq_epi8(lo, zero), _mm_cmpeq_epi8(hi, zero)), bits(lo, hi)};
+#else
+  TBlockBits bits{0, 0, 0};
+  for (int k = 0; k < 32; ++k) {
+    bits.tabs |= std::uint32_t{p[k] == '\t'} << k;
+    bits.zeros |= std::uint32_t{p[k] == '\0'} << k;
+    bits.high |= std::uint32_t{static_cast<unsigned char>(p[k]) >= 0x80} << k;
+  }
+  return bits;
+#endif
+}
+
+// The bits of the bytes of [i, n) among the 32 from i.
+std::uint32_t Inside(std::size_t i, std::size_t n) {
+  return n - i >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << (n - i)) - 1;
+}
+
+// The places of the first kPlainFields TABs of the `n` bytes at `p`, `n`
+// for those missing, and the bytes at or above 0x80 among the blocks read;
+// false when one of those bytes is NUL. Reads past the end up to
+// kStoredLinePadding bytes.
+bool FindFieldEnds(const char* p, std::size_t n, std::uint32_t (&ends)[kPlainFields],
+                   std::uint64_t& high) {
+  static_assert(kStoredLinePadding >= 64);
+  if (n <= 64) {
+    // Most lines without their shared date: one mask, no count to keep.
+    std::uint64_t tabs = 0, zeros = 0, highs = 0;
+    for (std::size_t i = 0; i < 64; i += 32) {
+      const TBlockBits bits = BlockBits(p + i);
+      tabs |= std::uint64_t{bits.tabs} << i;
+      zeros |= std::uint64_t{bits.zeros} << i;
+      highs |= std::uint64_t{bits.high} << i;
+    }
+    const std::uint64_t inside = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    if (zeros & inside) return false;
+    high = highs & inside;
+    tabs &= inside;
+    for (std::uint32_t& end : ends) {
+      end = tabs == 0 ? static_cast<std::uint32_t>(n)
+                      : static_cast<std::uint32_t>(std::countr_zero(tabs));
+      tabs &= tabs - 1;
+    }
+    return true;
+  }
+  // With room for the places written past kPlainFields.
+  std::uint32_t tabs[kPlainFields + 32];
+  std::size_t count = 0;
+  high = 0;
   for (std::size_t i = 0; i < n && count < kPlainFields; i += 32) {
-    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
-    const std::uint32_t inside =
-        n - i >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << (n - i)) - 1;
-    const __m128i zero = _mm_setzero_si128();
-    if (bits(_mm_cmpeq_epi8(lo, zero), _mm_cmpeq_epi8(hi, zero)) & inside) return false;
-    high |= bits(lo, hi) & inside;
-    const __m128i tab = _mm_set1_epi8('\t');
-    for (std::uint32_t mask = bits(_mm_cmpeq_epi8(lo, tab), _mm_cmpeq_epi8(hi, tab)) & inside;
-         mask != 0 && count < kPlainFields; mask &= mask - 1) {
-      tabs[count++] = i + static_cast<std::size_t>(std::countr_zero(mask));
+    const std::uint32_t inside = Inside(i, n);
+    const TBlockBits bits = BlockBits(p + i);
+    if (bits.zeros & inside) return false;
+    high |= bits.high & inside;
+    for (std::uint32_t mask = bits.tabs & inside; mask != 0; mask &= mask - 1) {
+      tabs[count++] =
+          static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(std::countr_zero(mask));
     }
   }
-  row.ascii = high == 0;
-#else
-  bool high = false;
-  for (std::size_t i = 0; i < n && count < kPlainFields; ++i) {
-    if (p[i] == '\0') return false;
-    if (p[i] == '\t') tabs[count++] = i;
-    high |= static_cast<unsigned char>(p[i]) >= 0x80;
+  for (std::size_t k = 0; k < kPlainFields; ++k) {
+    ends[k] = k < count ? tabs[k] : static_cast<std::uint32_t>(n);
   }
-  row.ascii = !high;
-#endif
-  if (count < kPlainFields - 1) return false;
+  return true;
+}
+
+}  // namespace
+
+// A stored line whose row line can be written without parsing: fields 3 to
+// 12 present, not empty and without NUL, and fields 3, 5, 6 and 9 plain
+// decimal digits up to 2147483647.
+bool TRowLineWriter::ReadPlainRow(const TStoredLine& line, TPlainRow& row) {
+  const char* const p = line.head.data();
+  const std::size_t n = line.head.size();
+  // The TABs that end fields 3 to 11 and, when the head has more, field 12.
+  std::uint32_t tabs[kPlainFields];
+  std::uint64_t high;
+  // An empty line may have no data pointer.
+  if (n == 0 || !FindFieldEnds(p, n, tabs, high)) return false;
+  if (tabs[kPlainFields - 2] >= n) return false;
+  row.dateApart = false;
   std::size_t start = 0;
-  for (int k = 0; k < kPlainFields; ++k) {
-    const std::size_t end = k < count ? tabs[k] : n;
-    if (end <= start) return false;
+  for (std::size_t k = 0; k < kPlainFields; ++k) {
+    const std::size_t end = tabs[k];
+    if (end <= start) {
+      // The head ends with the TAB before the tail, which is field 12.
+      if (k + 1 < kPlainFields || line.tail.empty()) return false;
+      row.dateApart = true;
+      break;
+    }
     row.fields[k] = std::string_view(p + start, end - start);
     start = end + 1;
   }
+  if (row.dateApart) {
+    const std::string_view date = line.tail;
+    for (std::size_t i = 0; i < date.size(); i += 32) {
+      const std::uint32_t inside = Inside(i, date.size());
+      const TBlockBits bits = BlockBits(date.data() + i);
+      if (bits.zeros & inside) return false;
+      high |= bits.high & inside;
+    }
+    row.fields[kDate] = date;
+  }
+  row.ascii = high == 0;
   for (const int k : {kAct, kX, kY, kCount}) {
     if (!PaddedPlainDigits(row.fields[k])) return false;
   }
@@ -230,19 +314,7 @@ void TRowLineWriter::AppendBytes(std::string_view bytes) {
 
 bool TRowLineWriter::PlainRowOf(const TLogDataList& list, std::size_t i, TPlainRow& row) {
   TStoredLine stored;
-  if (!list.StoredLine(i, stored)) return false;
-  // One piece with readable bytes after it, for the block-wise scans.
-  const std::size_t size = stored.head.size() + stored.tail.size();
-  if (lineCapacity_ < size + kLinePadding) {
-    lineCapacity_ = std::max(size + kLinePadding, lineCapacity_ * 2);
-    line_ = std::make_unique<char[]>(lineCapacity_);
-  }
-  // An empty piece may have no data pointer, which memcpy must not be given.
-  if (!stored.head.empty()) std::memcpy(line_.get(), stored.head.data(), stored.head.size());
-  if (!stored.tail.empty()) {
-    std::memcpy(line_.get() + stored.head.size(), stored.tail.data(), stored.tail.size());
-  }
-  return ReadPlainRow(std::string_view(line_.get(), size), row);
+  return list.StoredLine(i, stored) && ReadPlainRow(stored, row);
 }
 
 void TRowLineWriter::AppendUtf8(const TLogDataList& list, std::size_t i, std::string_view lineEnd) {
@@ -296,9 +368,7 @@ void TRowLineWriter::AppendAnsi(const TLogDataList& list, std::size_t i, std::st
       std::memcpy(dst, name.data(), name.size());
       return dst + name.size();
     };
-    // One test for all fields, a field not shown included: a row it fails
-    // is written the long way, to the same bytes.
-    if (row.ascii || platform::PaddedAnsiRoundTrips(FieldRun(row, kMap, kDate))) {
+    if (row.ascii || RoundTrips(row)) {
       const std::size_t nameBytes =
           row.nAct < TActNamesAnsi::kCodes
               ? g_actNamesAnsi.names[static_cast<std::size_t>(row.nAct)].size()

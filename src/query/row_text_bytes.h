@@ -28,21 +28,21 @@ class TRowLineWriter {
   std::string_view Bytes() const { return std::string_view(bytes_.get(), used_); }
   void Clear() { used_ = 0; }
 
-  // Fields 3 to 12 of a row, in code page 936.
+  // Fields 3 to 12 of a row, in code page 936; the TABs between them are
+  // the stored line's own unless `dateApart`.
   // Nothing is zeroed when one is made: ReadPlainRow sets what it holds.
   struct TPlainRow {
     TPlainRow() {}
     std::int32_t nAct;
-    bool ascii;  // no byte of the fields at or above 0x80
+    bool ascii;      // no byte of the fields at or above 0x80
+    bool dateApart;  // field 12 is the stored line's tail
     union {
       std::string_view fields[10];
     };
   };
 
  private:
-  static constexpr std::size_t kLinePadding = 32;
-
-  static bool ReadPlainRow(std::string_view line, TPlainRow& row);
+  static bool ReadPlainRow(const TStoredLine& line, TPlainRow& row);
   // Room for `bytes` more at the end of what is collected.
   char* Room(std::size_t bytes);
   // Row i's fields, or false when it is no plain row.
@@ -52,8 +52,6 @@ class TRowLineWriter {
   std::size_t used_ = 0;
   std::size_t capacity_ = 0;
   TRowReader reader_;
-  std::unique_ptr<char[]> line_;  // the stored line being written
-  std::size_t lineCapacity_ = 0;
   platform::TDecodeBuffer units_;  // the last UTF-16 line
   std::u16string text_;
   std::string ansi_;

@@ -48,7 +48,7 @@ void ExpectConversions(std::string_view bytes) {
   EXPECT_EQ(platform::AnsiRoundTrips(bytes), ExpectedRoundTrip(bytes)) << Hex(bytes);
   for (const char padding : {'\0', '\x81', '\xFF'}) {
     std::string input(bytes);
-    input.append(16, padding);
+    input.append(32, padding);
     EXPECT_EQ(platform::PaddedAnsiRoundTrips(std::string_view(input.data(), bytes.size())),
               ExpectedRoundTrip(bytes))
         << Hex(bytes);
@@ -65,7 +65,7 @@ TEST(CodePageUtf8, EveryByteAndEveryPairOfBytes) {
       ASSERT_EQ(Utf8Of(two), expected) << Hex(two);
       ASSERT_EQ(PaddedUtf8Of(two, '\x81'), expected) << Hex(two);
       ASSERT_EQ(platform::AnsiRoundTrips(two), ExpectedRoundTrip(two)) << Hex(two);
-      const std::string padded = two + std::string(16, '\x81');
+      const std::string padded = two + std::string(32, '\x81');
       ASSERT_EQ(platform::PaddedAnsiRoundTrips(std::string_view(padded.data(), 2)),
                 ExpectedRoundTrip(two))
           << Hex(two);
@@ -109,6 +109,26 @@ TEST(CodePageUtf8, LeadRunsAcrossTheSteps) {
         for (std::size_t k = 0; k < length; ++k) bytes.push_back(k % 3 == 2 ? '\xFE' : '\xB1');
         bytes += after;
         ExpectConversions(bytes);
+      }
+    }
+  }
+}
+
+// Runs of characters of two bytes with one of another kind among them (a
+// two-byte UTF-8 form, an ASCII trail, a lead byte alone before the next),
+// at offsets across several sixteen-byte steps, ended by ASCII or the end.
+TEST(CodePageUtf8, PairRunsWithOneOfAnotherKind) {
+  const char* const pairs[] = {"\xD6\xD0", "\xA1\xA4", "\x81\x40", "\xB1\xB1"};
+  for (std::size_t offset = 0; offset < 140; offset += 3) {
+    for (std::size_t count = 1; count < 14; ++count) {
+      for (const char* odd : {"", "\xA1\xA4", "\x81\x40", "\xB1"}) {
+        for (const char* after : {"", "\t1", "\tabcdefghijklmnopqrstu\xD6\xD0"}) {
+          std::string bytes(offset, 'x');
+          for (std::size_t k = 0; k < count; ++k) bytes += pairs[k % 2 == 0 ? 0 : 3];
+          bytes.insert(bytes.size() - (count / 2) * 2, odd);
+          bytes += after;
+          ExpectConversions(bytes);
+        }
       }
     }
   }

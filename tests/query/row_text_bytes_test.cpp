@@ -109,6 +109,57 @@ TEST(RowLineWriter, SameBytesAsTheRecordsLines) {
   ExpectRowLines(list);
 }
 
+// The bytes a list keeps of `line`: trimmed, from field 3 on.
+std::size_t StoredSize(std::string_view line) {
+  line = line.substr(line.find_first_not_of(' '));
+  line = line.substr(0, line.find_last_not_of(' ') + 1);
+  std::size_t start = 0;
+  for (int field = 0; field < 3; ++field) start = line.find('\t', start) + 1;
+  return line.size() - start;
+}
+
+// Rows whose bytes end a block exactly, and rows that end the list, read
+// nothing of what follows them as their own: each line of the table is
+// stored after a row that leaves room for exactly it, then again (its last
+// field shared with the row before, in a new block), then as the list's
+// last row. The lines end with bytes at or above 0x80 or hold more than one
+// sixteen- or 64-byte step.
+TEST(RowLineWriter, RowsAtTheEndsOfBlocks) {
+  std::vector<std::string> lines = {
+      "GS\t1\tz\t4\tmap\t1\t2\tname\titem\t5\t0\t0\t2024-03-01 00:00:00",
+      "GS\t1\tz\t4\tmap\t1\t2\tname\titem\t5\t0\t\xB1\xC8\t\xB1\xC8",
+      "GS\t1\tz\t4\tmap\t1\t2\tname\titem\t5\t0\t0\t\xB1",
+      "GS\t1\tz\t4\tmap\t1\t2\tname\titem\t5\t0\t0\td\xB1\xC8\xB1",
+      "GS\t1\tz\t4\tmap\t1\t2\tname\titem\t5\t0\t\x81",
+      "GS\t1\tz\t113\t\xB1\xC8\xC6\xE6\t330\t266\t\xD5\xC5\xC8\xFD\t\xCC\xFA\xBD\xA3\t123\t1->2"
+      "\t\xB1\xC8\t\xB1\xC8\xB1\xC8",
+  };
+  // Stored parts of 63 to 66 bytes and past 100, the date shared or not.
+  for (const std::size_t pad : {46, 47, 48, 49, 90}) {
+    lines.push_back("GS\t1\tz\t4\t" + std::string(pad, 'm') + "\t1\t2\tn\ti\t5\t0\t0\td");
+    lines.push_back("GS\t1\tz\t4\t" + std::string(pad - 1, 'm') +
+                    "\xB1\t1\t2\tn\ti\t5\t0\t\xB1\xC8\t\xB1");
+  }
+  for (const std::string& line : lines) {
+    TLogDataList list;
+    list.AddLine("GS\t1\tz\t" + std::string(TLogDataList::kBlockBytes - StoredSize(line), 'x'));
+    list.AddLine(line);
+    list.AddLine(line);
+    list.AddLine(line);
+    TRowLineWriter writer;
+    for (std::size_t i = 1; i < list.Count(); ++i) {
+      const TLogDataView rec = list.View(i);
+      writer.Clear();
+      writer.AppendUtf8(list, i, "\n");
+      ASSERT_EQ(Hex(writer.Bytes()), Hex(ExpectedUtf8(rec))) << Hex(line) << " row " << i;
+      writer.Clear();
+      writer.AppendAnsi(list, i, "\r\n");
+      ASSERT_EQ(Hex(writer.Bytes()), Hex(ExpectedAnsi(rec))) << Hex(line) << " row " << i;
+      ASSERT_EQ(writer.Utf16Line(list, i, u"\r\n"), RowLine(rec) + u"\r\n") << Hex(line);
+    }
+  }
+}
+
 TEST(RowLineWriter, CollectsLinesAndBytesInOrder) {
   TLogDataList list;
   list.AddLine(kLines[0]);

@@ -1,0 +1,100 @@
+// Throughput of writing result rows: every line of the generated file stored
+// in a result list, then written as the runner's UTF-8 lines and as the
+// export's code page 936 lines, block by block as they are written out.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench_file.h"
+#include "logdata/scan/raw_lines.h"
+#include "platform/code_page.h"
+#include "query/log_data_list.h"
+#include "query/row_text_bytes.h"
+
+namespace {
+
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+const TLogDataList& Rows() {
+  static const TLogDataList* const list = [] {
+    auto* rows = new TLogDataList;
+    const std::string_view bytes = bench::File().Bytes();
+    TRawLines raw(bytes.data(), bytes.size());
+    std::string_view line;
+    while (raw.Next(line)) rows->AddLine(line);
+    return rows;
+  }();
+  return *list;
+}
+
+template <typename Append>
+void WriteAll(benchmark::State& state, Append append) {
+  const TLogDataList& rows = Rows();
+  TRowLineWriter lines;
+  std::size_t written = 0;
+  for (auto _ : state) {
+    written = 0;
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+      append(lines, rows, i);
+      if (lines.Bytes().size() >= kBlockBytes) {
+        written += lines.Bytes().size();
+        benchmark::DoNotOptimize(lines.Bytes().data());
+        lines.Clear();
+      }
+    }
+    written += lines.Bytes().size();
+    lines.Clear();
+  }
+  state.counters["out_bytes"] = static_cast<double>(written);
+  bench::SetCounters(state, rows.Count());
+}
+
+void BM_RowsUtf8(benchmark::State& state) {
+  WriteAll(state, [](TRowLineWriter& lines, const TLogDataList& rows, std::size_t i) {
+    lines.AppendUtf8(rows, i, "\n");
+  });
+}
+BENCHMARK(BM_RowsUtf8)->Unit(benchmark::kMillisecond);
+
+void BM_RowsAnsi(benchmark::State& state) {
+  WriteAll(state, [](TRowLineWriter& lines, const TLogDataList& rows, std::size_t i) {
+    lines.AppendAnsi(rows, i, "\r\n");
+  });
+}
+BENCHMARK(BM_RowsAnsi)->Unit(benchmark::kMillisecond);
+
+void BM_RowsUtf16(benchmark::State& state) {
+  const TLogDataList& rows = Rows();
+  TRowLineWriter lines;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+      benchmark::DoNotOptimize(lines.Utf16Line(rows, i, u"\r\n").size());
+    }
+  }
+  bench::SetCounters(state, rows.Count());
+}
+BENCHMARK(BM_RowsUtf16)->Unit(benchmark::kMillisecond);
+
+// The converter alone over the first lines of the file, kept in the cache.
+void BM_LinesToUtf8(benchmark::State& state) {
+  const std::string_view bytes = bench::File().Bytes();
+  TRawLines raw(bytes.data(), bytes.size());
+  std::vector<std::string_view> lines;
+  std::string_view line;
+  while (lines.size() < 2000 && raw.Next(line)) lines.push_back(line);
+  std::string out(std::size_t{1} << 20, '\0');
+  for (auto _ : state) {
+    char* dst = out.data();
+    for (const std::string_view piece : lines) dst = platform::PaddedAnsiToUtf8(piece, dst);
+    benchmark::DoNotOptimize(dst);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
+}
+BENCHMARK(BM_LinesToUtf8);
+
+}  // namespace
+
+BENCHMARK_MAIN();
