@@ -121,7 +121,11 @@ CharT* WritePlainRow(const TPlainRow& row, CharT* dst, WriteName writeName, Writ
   } else {
     dst = text(FieldRun(row, kOther, kDate), dst);
   }
-  // The TAB after the last field would be trimmed.
+  // The TAB after the last field would be trimmed. The line's last unit is
+  // a blank only when the date's last byte is one: told from the source,
+  // not from what was just stored.
+  const auto last = static_cast<unsigned char>(f[kDate].back());
+  if (static_cast<std::make_unsigned_t<CharT>>(*start) > 0x20 && last > 0x20) return dst;
   return TrimmedEnd(start, dst);
 }
 
