@@ -1,6 +1,6 @@
 #include "logdata/scan/ascii_text_search.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -50,7 +50,7 @@ bool TAsciiTextSearch::FieldHolds(std::string_view field) const {
     if (*p != first_ && *p != firstOther_) continue;
     if (!MatchesAt(p)) continue;
     // The record text ends before the field's first NUL.
-    if (std::memchr(begin, '\0', static_cast<std::size_t>(p - begin)) != nullptr) return false;
+    if (std::find(begin, p, '\0') != p) return false;
     if (alwaysStarts) return true;
     std::size_t leads = 0;
     for (const char* q = p; q > begin && IsLeadByte(q[-1]); --q) ++leads;

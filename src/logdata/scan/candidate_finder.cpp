@@ -70,6 +70,7 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
     if (verdict != TLineVerdict::Reject) {
       testedLine_ = p;
       testedVerdict_ = verdict;
+      lines.KnowBreak(p + length);
       break;
     }
     lines.PassLine(p + length);

@@ -63,6 +63,14 @@ class TLineFields {
  public:
   static constexpr int kMaxField = 12;
 
+  // Whether fields `from` to `to` - 1 are all non-empty.
+  bool NoneEmpty(int from, int to) {
+    for (int k = from; k < to; ++k) {
+      if (Field(k).empty()) return false;
+    }
+    return true;
+  }
+
   explicit TLineFields(std::string_view line)
       : tabs_(line), end_(line.data() + line.size()), next_(line.data()) {}
   // With the TABs among the line's first 64 bytes known (see TTabCursor):
@@ -144,6 +152,13 @@ class TMaskedFields {
   }
   // Where the line starts.
   const char* Line() const { return line_; }
+  // Whether fields `from` (1 or more) to `to` - 1 are all non-empty: each
+  // ends two bytes or more after the one before it, whose end is a TAB.
+  bool NoneEmpty(int from, int to) const {
+    bool none = true;
+    for (int k = from; k < to; ++k) none &= ends_[k] - ends_[k - 1] >= 2;
+    return none;
+  }
 
  private:
   const char* line_;

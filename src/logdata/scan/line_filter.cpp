@@ -114,9 +114,8 @@ bool TLineFilter::TextInFields(const TFieldText& test, Fields& fields,
   int reached = 4;
   for (int i = 0; i < test.fieldCount; ++i) {
     const int k = test.fields[i];
-    for (; reached < k; ++reached) {
-      if (fields.Field(reached).empty()) return false;
-    }
+    if (!fields.NoneEmpty(reached, k)) return false;
+    reached = k;
     if (test.search.FieldHolds(fields.Field(k))) return true;
   }
   return false;

@@ -80,8 +80,6 @@ template <typename Fields>
 std::int32_t RawItemId(Fields& fields) {
   if (RawActionCode(fields) < 0) return 0;
   // An empty field (or the line's end) before field 9 ends the parse.
-  for (int k = 4; k < 9; ++k) {
-    if (fields.Field(k).empty()) return 0;
-  }
+  if (!fields.NoneEmpty(4, 9)) return 0;
   return fields.Field(9).empty() ? 0 : FieldInt(fields, 9, 0);
 }

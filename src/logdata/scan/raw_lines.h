@@ -27,6 +27,9 @@ class TRawLines {
   std::size_t Skip(std::size_t maxLines, const char* before);
   // Passes over the next line, whose break (or the data's end) is at `lineEnd`.
   void PassLine(const char* lineEnd) { MovePast(lineEnd); }
+  // Tells where the next line's break (or the data's end) is, so that Next
+  // need not search for it.
+  void KnowBreak(const char* lineEnd) { lineEnd_ = lineEnd; }
 
  private:
   std::size_t SkipBlocks(std::size_t maxLines, const char* before);

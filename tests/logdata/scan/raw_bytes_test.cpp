@@ -237,6 +237,14 @@ TEST(LineFields, FromTwoMasksAsFromTheBytes) {
       ASSERT_EQ(a.data(), c.data()) << round << " last " << eager << " field " << k;
       ASSERT_EQ(a.size(), c.size()) << round << " last " << eager << " field " << k;
     }
+    for (int from = 1; from <= eager; ++from) {
+      for (int to = from; to <= eager; ++to) {
+        bool none = true;
+        for (int k = from; k < to; ++k) none &= !searched.Field(k).empty();
+        ASSERT_EQ(allAtOnce.NoneEmpty(from, to), none) << round << " " << from << "-" << to;
+        ASSERT_EQ(masked.NoneEmpty(from, to), none) << round << " " << from << "-" << to;
+      }
+    }
     std::uint64_t odd[2];
     OddFieldBytes(tabs, odd);
     int tabsSoFar = 0;
