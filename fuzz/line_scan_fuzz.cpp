@@ -2,7 +2,8 @@
 // acceptance) against the straightforward reading: split the bytes by the
 // reading rules, decode and trim each line, ParseLogLine, AcceptLogData with
 // the kinds and texts. A finding is any difference in the rows stored, so a
-// line that the pre-tests rule out but the plain reading accepts is one.
+// line that the pre-tests rule out but the plain reading accepts is one, and
+// so is a line accepted on its bytes that the plain reading rejects.
 // The bytes reach the walk in chunks of whole lines cut where the input says,
 // each followed by the bytes of the rest of the file and then garbage.
 //
