@@ -273,8 +273,8 @@ bool TRowLineWriter::ReadPlainRow(const TStoredLine& line, TPlainRow& row) {
   for (std::size_t k = 0; k < kPlainFields; ++k) {
     const std::size_t end = tabs[k];
     if (end <= start) {
-      // The head ends with the TAB before the tail, which is field 12.
-      if (k + 1 < kPlainFields || line.tail.empty()) return false;
+      // The head ends with the TAB that ends field 11: the tail is field 12.
+      if (k + 1 < kPlainFields || end != n || line.tail.empty()) return false;
       row.dateApart = true;
       break;
     }

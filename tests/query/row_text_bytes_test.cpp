@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,59 @@ TEST(RowLineWriter, SameBytesAsTheRecordsLines) {
   TRawLines lines(bytes.data(), bytes.size());
   std::string_view line;
   while (lines.Next(line)) list.AddLine(line);
+  ExpectRowLines(list);
+}
+
+// Random lines of thirteen or so fields from pieces that each path treats
+// apart: digits with and without leading zeros, characters of two bytes,
+// lead bytes alone or before an ASCII trail, 0x80 and 0xFF, blanks, NUL,
+// empty fields. Heads around 64 bytes long; runs of rows sharing their
+// last field.
+TEST(RowLineWriter, RandomLinesAsTheRecordsLines) {
+  std::mt19937 rng(64);
+  const char* const pieces[] = {"7",
+                                "0",
+                                "00",
+                                "123",
+                                "2147483647",
+                                "4294967296",
+                                "\xB1\xC8",
+                                "\xA1\xA4",
+                                "\x81\x40",
+                                "\x81",
+                                "\x80",
+                                "\xFF",
+                                " ",
+                                "x",
+                                "-",
+                                "->",
+                                "2024-03-01 00:00:00"};
+  const auto field = [&](std::string& line) {
+    const unsigned count = rng() % 5;
+    for (unsigned k = 0; k < count; ++k) line += pieces[rng() % std::size(pieces)];
+    if (rng() % 50 == 0) line.push_back('\0');
+  };
+  TLogDataList list;
+  std::string date;
+  for (int row = 0; row < 20'000; ++row) {
+    std::string line = "GS\t1\tz\t";
+    line += std::to_string(rng() % 2 ? 111 + rng() % 6 : rng() % 300);
+    const unsigned fields = 8 + rng() % 4;
+    for (unsigned k = 0; k < fields; ++k) {
+      line.push_back('\t');
+      if (k == 1 || k == 2 || k == 5) {
+        line += std::to_string(rng() % 100'000);
+      } else {
+        field(line);
+      }
+    }
+    if (rng() % 4 == 0) {
+      date.clear();
+      field(date);
+    }
+    line += "\t" + date;
+    list.AddLine(line);
+  }
   ExpectRowLines(list);
 }
 
