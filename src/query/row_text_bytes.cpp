@@ -87,6 +87,20 @@ std::string_view FieldRun(const TPlainRow& row, int first, int last) {
       begin, static_cast<std::size_t>(row.fields[last].data() + row.fields[last].size() - begin));
 }
 
+// Copies `bytes`, with 16 readable bytes after them, to `dst`, which has
+// room for 16 bytes more.
+char* PaddedCopy(std::string_view bytes, char* dst) {
+#if LQ_SSE2
+  for (std::size_t i = 0; i < bytes.size(); i += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i)));
+  }
+#else
+  std::memcpy(dst, bytes.data(), bytes.size());
+#endif
+  return dst + bytes.size();
+}
+
 // Writes the row line; `text` converts bytes of one or more fields (their
 // TABs are ASCII, and a character never spans one) and returns the end.
 template <typename CharT, typename WriteName, typename WriteText>
@@ -117,7 +131,12 @@ CharT* WritePlainRow(const TPlainRow& row, CharT* dst, WriteName writeName, Writ
   if (row.dateApart) {
     // Field 11 with its TAB, then the date kept apart.
     dst = text(std::string_view(f[kOther].data(), f[kOther].size() + 1), dst);
-    dst = text(f[kDate], dst);
+    if constexpr (std::is_same_v<CharT, char>) {
+      // A date of ASCII, as most are, is its own bytes in either form.
+      dst = row.dateAscii ? PaddedCopy(f[kDate], dst) : text(f[kDate], dst);
+    } else {
+      dst = text(f[kDate], dst);
+    }
   } else {
     dst = text(FieldRun(row, kOther, kDate), dst);
   }
@@ -127,20 +146,6 @@ CharT* WritePlainRow(const TPlainRow& row, CharT* dst, WriteName writeName, Writ
   const auto last = static_cast<unsigned char>(f[kDate].back());
   if (static_cast<std::make_unsigned_t<CharT>>(*start) > 0x20 && last > 0x20) return dst;
   return TrimmedEnd(start, dst);
-}
-
-// Copies `bytes`, with 16 readable bytes after them, to `dst`, which has
-// room for 16 bytes more.
-char* PaddedCopy(std::string_view bytes, char* dst) {
-#if LQ_SSE2
-  for (std::size_t i = 0; i < bytes.size(); i += 16) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i)));
-  }
-#else
-  std::memcpy(dst, bytes.data(), bytes.size());
-#endif
-  return dst + bytes.size();
 }
 
 // Whether the fields shown give their bytes back when decoded and encoded.
@@ -283,13 +288,16 @@ bool TRowLineWriter::ReadPlainRow(const TStoredLine& line, TPlainRow& row) {
   }
   if (row.dateApart) {
     const std::string_view date = line.tail;
+    std::uint32_t dateHigh = 0;
     for (std::size_t i = 0; i < date.size(); i += 32) {
       const std::uint32_t inside = Inside(i, date.size());
       const TBlockBits bits = BlockBits(date.data() + i);
       if (bits.zeros & inside) return false;
-      high |= bits.high & inside;
+      dateHigh |= bits.high & inside;
     }
     row.fields[kDate] = date;
+    row.dateAscii = dateHigh == 0;
+    high |= dateHigh;
   }
   row.ascii = high == 0;
   for (const int k : {kAct, kX, kY, kCount}) {

@@ -36,6 +36,7 @@ class TRowLineWriter {
     std::int32_t nAct;
     bool ascii;      // no byte of the fields at or above 0x80
     bool dateApart;  // field 12 is the stored line's tail
+    bool dateAscii;  // set when dateApart: no byte of it at or above 0x80
     union {
       std::string_view fields[10];
     };
