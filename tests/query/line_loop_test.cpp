@@ -87,8 +87,9 @@ TEST_F(LineLoopTest, ChunksWithGarbageAfterThemGiveTheRowsAndPumpsOfTheWholeFile
     TCondKind kind;
     std::u16string_view text;
   };
-  for (const TCase& c : {TCase{ckNone, u""}, TCase{ckCharName, u"N12"}, TCase{ckItemId, u"12"},
-                         TCase{ckItemId, u"1234"}}) {
+  // One letter: no marker, each line decided on its fields' bytes.
+  for (const TCase& c : {TCase{ckNone, u""}, TCase{ckCharName, u"N12"}, TCase{ckCharName, u"2"},
+                         TCase{ckItemId, u"12"}, TCase{ckItemId, u"1234"}}) {
     SCOPED_TRACE(platform::ToUtf8(c.text));
     const TWalk whole = Walk(data, {}, c.kind, c.text, rng);
     ASSERT_EQ(whole.results, std::vector<bool>{true});
