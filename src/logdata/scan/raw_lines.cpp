@@ -45,27 +45,9 @@ TRawLines::TRawLines(const char* data, std::size_t size)
   EndAtEmptyLine();
 }
 
-void TRawLines::EndAtEmptyLine() {
-  if (pos_ != end_ && IsBreak(*pos_)) {
-    pos_ = end_;
-    emptyLine_ = true;
-  }
-}
-
 const char* TRawLines::BreakOfCurrentLine() {
   if (lineEnd_ == nullptr) lineEnd_ = FindBreak(begin_, pos_, end_);
   return lineEnd_;
-}
-
-void TRawLines::MovePast(const char* lineEnd) {
-  lineEnd_ = nullptr;
-  if (lineEnd == end_) {
-    pos_ = end_;
-    return;
-  }
-  const bool crLf = *lineEnd == '\r' && lineEnd + 1 < end_ && lineEnd[1] == '\n';
-  pos_ = lineEnd + (crLf ? 2 : 1);
-  EndAtEmptyLine();
 }
 
 bool TRawLines::Next(std::string_view& line) {

@@ -34,8 +34,22 @@ class TRawLines {
  private:
   std::size_t SkipBlocks(std::size_t maxLines, const char* before);
   const char* BreakOfCurrentLine();
-  void MovePast(const char* lineEnd);
-  void EndAtEmptyLine();
+  void MovePast(const char* lineEnd) {
+    lineEnd_ = nullptr;
+    if (lineEnd == end_) {
+      pos_ = end_;
+      return;
+    }
+    const bool crLf = *lineEnd == '\r' && lineEnd + 1 < end_ && lineEnd[1] == '\n';
+    pos_ = lineEnd + (crLf ? 2 : 1);
+    EndAtEmptyLine();
+  }
+  void EndAtEmptyLine() {
+    if (pos_ != end_ && (*pos_ == '\r' || *pos_ == '\n')) {
+      pos_ = end_;
+      emptyLine_ = true;
+    }
+  }
 
   const char* begin_ = nullptr;
   const char* pos_ = nullptr;
