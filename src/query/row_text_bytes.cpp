@@ -26,19 +26,40 @@ constexpr int kAct = 0, kMap = 1, kX = 2, kY = 3, kObject = 4, kItem = 5, kCount
 
 bool ShowsItemIdPrefix(std::int32_t act) { return act >= 111 && act <= 115; }
 
-// Code page 936 action names of the codes 0 to 255, made once.
+// Code page 936 action names of the codes 0 to 255, made once; each also
+// in a fixed number of bytes, copied whole.
 struct TActNamesAnsi {
   static constexpr std::int32_t kCodes = 256;
+  static constexpr std::size_t kNameBytes = 32;
+  struct TPadded {
+    char bytes[kNameBytes] = {};
+    std::size_t length = 0;  // 0: too long, see names
+  };
   std::array<std::string, kCodes> names;
+  std::array<TPadded, kCodes> padded;
   TActNamesAnsi() {
     for (std::int32_t code = 0; code < kCodes; ++code) {
-      names[static_cast<std::size_t>(code)] = platform::ToAnsi(GetActName(code));
+      const auto at = static_cast<std::size_t>(code);
+      names[at] = platform::ToAnsi(GetActName(code));
+      if (names[at].size() <= kNameBytes) {
+        std::copy(names[at].begin(), names[at].end(), padded[at].bytes);
+        padded[at].length = names[at].size();
+      }
     }
   }
-  std::string_view Name(std::int32_t code, std::string& scratch) const {
-    if (code < kCodes) return names[static_cast<std::size_t>(code)];
+  // Writes the name of `code` at `dst`, which has room for kNameBytes more.
+  char* Write(std::int32_t code, char* dst, std::string& scratch) const {
+    if (code < kCodes) {
+      const TPadded& name = padded[static_cast<std::size_t>(code)];
+      if (name.length != 0) {
+        std::memcpy(dst, name.bytes, kNameBytes);
+        return dst + name.length;
+      }
+      return std::copy(names[static_cast<std::size_t>(code)].begin(),
+                       names[static_cast<std::size_t>(code)].end(), dst);
+    }
     scratch = platform::ToAnsi(GetActName(code));
-    return scratch;
+    return std::copy(scratch.begin(), scratch.end(), dst);
   }
 };
 
@@ -47,9 +68,11 @@ const TActNamesAnsi g_actNamesAnsi;
 
 // A field of plain digits as StrToIntDef reads it: its own bytes unless it
 // has leading zeros.
+// The field, of at most ten bytes, has 16 readable bytes from its start,
+// and `dst` room for 16.
 char* WriteDigits(std::string_view field, char* dst) {
   if (field.size() == 1 || field[0] != '0') {
-    std::memcpy(dst, field.data(), field.size());
+    std::memcpy(dst, field.data(), 16);
     return dst + field.size();
   }
   const auto value = static_cast<std::int32_t>(PlainDigitsValue(field.data(), field.size()));
@@ -59,6 +82,12 @@ char16_t* WriteDigits(std::string_view field, char16_t* dst) {
   char digits[16];
   const char* const end = WriteDigits(field, digits);
   return std::copy(static_cast<const char*>(digits), end, dst);
+}
+
+// The few bytes of a line end, without a call.
+char* PutLineEnd(std::string_view lineEnd, char* dst) {
+  for (const char c : lineEnd) *dst++ = c;
+  return dst;
 }
 
 // The row line's units from `start` to `end` without the blanks at both
@@ -335,9 +364,8 @@ void TRowLineWriter::AppendUtf8(const TLogDataList& list, std::size_t i, std::st
     std::size_t bytes = 0;
     for (const std::string_view& field : row.fields) bytes += field.size();
     char* const dst = Room(bytes * 3 + RowLineRoom() + lineEnd.size());
-    char* end = WritePlainRow(row, dst, WriteActNameUtf8, platform::PaddedAnsiToUtf8);
-    std::memcpy(end, lineEnd.data(), lineEnd.size());
-    used_ += static_cast<std::size_t>(end - dst) + lineEnd.size();
+    char* const end = WritePlainRow(row, dst, WriteActNameUtf8, platform::PaddedAnsiToUtf8);
+    used_ += static_cast<std::size_t>(PutLineEnd(lineEnd, end) - dst);
     return;
   }
   const TLogDataView& rec = reader_.Read(list, i);
@@ -376,19 +404,17 @@ void TRowLineWriter::AppendAnsi(const TLogDataList& list, std::size_t i, std::st
     for (const std::string_view& field : row.fields) bytes += field.size();
     std::string scratch;
     auto writeName = [&scratch](std::int32_t code, char* dst) {
-      const std::string_view name = g_actNamesAnsi.Name(code, scratch);
-      std::memcpy(dst, name.data(), name.size());
-      return dst + name.size();
+      return g_actNamesAnsi.Write(code, dst, scratch);
     };
     if (row.ascii || RoundTrips(row)) {
       const std::size_t nameBytes =
           row.nAct < TActNamesAnsi::kCodes
-              ? g_actNamesAnsi.names[static_cast<std::size_t>(row.nAct)].size()
+              ? std::max(g_actNamesAnsi.names[static_cast<std::size_t>(row.nAct)].size(),
+                         TActNamesAnsi::kNameBytes)
               : GetActName(row.nAct).size() * 2;
       char* const dst = Room(bytes + nameBytes + RowLineRoom() + lineEnd.size());
       char* const end = WritePlainRow(row, dst, writeName, PaddedCopy);
-      std::memcpy(end, lineEnd.data(), lineEnd.size());
-      used_ += static_cast<std::size_t>(end - dst) + lineEnd.size();
+      used_ += static_cast<std::size_t>(PutLineEnd(lineEnd, end) - dst);
       return;
     }
   }
