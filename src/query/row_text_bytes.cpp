@@ -183,7 +183,7 @@ CharT* WritePlainRow(const TPlainRow& row, CharT* dst, WriteName writeName, Writ
 bool RoundTrips(const TPlainRow& row) {
   if (!row.dateApart) return platform::PaddedAnsiRoundTrips(FieldRun(row, kMap, kDate));
   return platform::PaddedAnsiRoundTrips(FieldRun(row, kMap, kOther)) &&
-         platform::PaddedAnsiRoundTrips(row.fields[kDate]);
+         (row.dateAscii || platform::PaddedAnsiRoundTrips(row.fields[kDate]));
 }
 
 // Bytes a row line can take beyond three for each byte of its stored line:
