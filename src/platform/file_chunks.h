@@ -25,7 +25,9 @@ class FileReadError : public std::runtime_error {
 
 class FileChunks {
  public:
-  static constexpr std::size_t kDefaultChunkSize = std::size_t{4} << 20;
+  // Small enough that a chunk is still in the level 2 cache when the line
+  // walk reads it after the copy.
+  static constexpr std::size_t kDefaultChunkSize = std::size_t{256} << 10;
   // Readable bytes after every view (of any value; zeros after the last one).
   static constexpr std::size_t kPadding = 64;
 
