@@ -40,13 +40,13 @@ bool TAsciiTextSearch::MatchesAt(const char* p) const {
   return true;
 }
 
-bool TAsciiTextSearch::FieldHolds(std::string_view field) const {
+bool TAsciiTextSearch::FieldHolds(std::string_view field, std::size_t from) const {
   const std::size_t m = upper_.size();
   if (field.size() < m) return false;
   const char* const begin = field.data();
   const char* const last = begin + (field.size() - m);
   const bool alwaysStarts = NeverTrails(first_);
-  for (const char* p = begin; p <= last; ++p) {
+  for (const char* p = begin + std::min(from, field.size()); p <= last; ++p) {
     if (*p != first_ && *p != firstOther_) continue;
     if (!MatchesAt(p)) continue;
     // The record text ends before the field's first NUL.

@@ -18,7 +18,8 @@ class TAsciiTextSearch {
 
   // Whether the record text read from a field with bytes `field` holds the
   // text once upper-cased.
-  bool FieldHolds(std::string_view field) const;
+  // `from`: none of the field's bytes before it is either first byte.
+  bool FieldHolds(std::string_view field, std::size_t from = 0) const;
   // The text's first byte in either case: a field without either cannot hold it.
   char FirstByte() const { return first_; }
   char OtherFirstByte() const { return firstOther_; }

@@ -1,8 +1,11 @@
 #include "logdata/scan/line_filter.h"
 
 #include <algorithm>
+#include <bit>
+#include <string>
 
 #include "logdata/actions.h"
+#include "logdata/scan/item_id_bytes.h"
 #include "logdata/scan/raw_fields.h"
 #include "logdata/text_utils.h"
 
@@ -15,12 +18,18 @@ inline std::uint64_t BitsBelow(std::size_t bit, std::size_t word) {
   return bit >= low + 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (bit - low)) - 1;
 }
 
-// Whether one of the bits [from, from + count) of the two words is set.
-inline bool AnyBitIn(const std::uint64_t* words, std::size_t from, std::size_t count) {
+// The first of the bits [from, from + count) of the two words that is set,
+// counted from `from`; `count` when none is.
+inline std::size_t FirstBitIn(const std::uint64_t* words, std::size_t from, std::size_t count) {
   const std::size_t to = from + count;
-  return ((words[0] & BitsBelow(to, 0) & ~BitsBelow(from, 0)) |
-          (words[1] & BitsBelow(to, 1) & ~BitsBelow(from, 1))) != 0;
+  const std::uint64_t low = words[0] & BitsBelow(to, 0) & ~BitsBelow(from, 0);
+  const std::uint64_t high = words[1] & BitsBelow(to, 1) & ~BitsBelow(from, 1);
+  if (low != 0) return static_cast<std::size_t>(std::countr_zero(low)) - from;
+  if (high != 0) return 64 + static_cast<std::size_t>(std::countr_zero(high)) - from;
+  return count;
 }
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Field numbers of the record texts a containment test reads.
 int FieldNumbers(TCondField field, std::array<int, 2>& numbers) {
@@ -59,6 +68,12 @@ TLineFilter::TLineFilter(const TSearchCondition& cond1, const TSearchCondition& 
     }
   }
   nonzeroIds_ = std::find(itemIds_.begin(), itemIds_.end(), 0) == itemIds_.end();
+  if (nonzeroIds_) {
+    for (const std::int32_t id : itemIds_) {
+      const std::string digits = MagnitudeDigits(id);
+      idLeads_.push_back({digits[0], digits.size(), id < 0});
+    }
+  }
   // Without "全部动作" only records of checked actions pass.
   testAction_ = !g_CmdList[0].Check;
   for (std::size_t code = 0; code < checkedCodes_.size(); ++code) {
@@ -81,6 +96,15 @@ TLineFilter::TLineFilter(const TSearchCondition& cond1, const TSearchCondition& 
   }
 }
 
+// A field 9 of the bytes `field` reads as 0 when empty; one that starts with
+// 1-9 has no blank, sign or hex prefix, so it reads as its digits before any
+// NUL, or as 0 when another byte comes first or they overflow.
+bool TLineFilter::TIdLead::RulesOut(std::string_view field) const {
+  if (field.empty()) return true;
+  if (field[0] < '1' || field[0] > '9') return false;
+  return negative || field[0] != digit || (field.size() > length && IsDigit(field[length]));
+}
+
 bool TLineFilter::ActionChecked(std::int32_t code) const {
   if (code >= 0 && static_cast<std::size_t>(code) < checkedCodes_.size()) {
     return checkedCodes_[static_cast<std::size_t>(code)];
@@ -100,13 +124,16 @@ TLineVerdict TLineFilter::BytesVerdict(std::string_view trimmedBytes) const {
 template <typename Fields>
 bool TLineFilter::TextInFields(const TFieldText& test, Fields& fields,
                                const std::uint64_t* hits) const {
+  // Where each field's first byte that may start the text lies.
+  std::array<std::size_t, 2> firstHits{};
   if (hits) {
     // Most lines hold neither of the first bytes in the fields read.
     const char* const line = fields.Field(0).data();
     bool any = false;
     for (int i = 0; i < test.fieldCount; ++i) {
       const std::string_view field = fields.Field(test.fields[i]);
-      any |= AnyBitIn(hits, static_cast<std::size_t>(field.data() - line), field.size());
+      firstHits[i] = FirstBitIn(hits, static_cast<std::size_t>(field.data() - line), field.size());
+      any |= firstHits[i] < field.size();
     }
     if (!any) return false;
   }
@@ -116,7 +143,7 @@ bool TLineFilter::TextInFields(const TFieldText& test, Fields& fields,
     const int k = test.fields[i];
     if (!fields.NoneEmpty(reached, k)) return false;
     reached = k;
-    if (test.search.FieldHolds(fields.Field(k))) return true;
+    if (test.search.FieldHolds(fields.Field(k), firstHits[i])) return true;
   }
   return false;
 }
@@ -144,7 +171,11 @@ TLineVerdict TLineFilter::Verdict(Fields& fields, const std::uint64_t* hits) con
   if (!itemIds_.empty()) {
     // The ID read is 0 or field 9's value, which alone is quick to find.
     if (nonzeroIds_) {
-      const std::int32_t value = fields.Field(9).empty() ? 0 : FieldInt(fields, 9, 0);
+      const std::string_view idField = fields.Field(9);
+      for (const TIdLead& lead : idLeads_) {
+        if (lead.RulesOut(idField)) return kReject;
+      }
+      const std::int32_t value = idField.empty() ? 0 : FieldInt(fields, 9, 0);
       for (const std::int32_t wanted : itemIds_) {
         if (value != wanted) return kReject;
       }

@@ -87,7 +87,17 @@ class TLineFilter {
   std::vector<TFieldText> fieldTexts_;
   bool decidesAll_ = true;  // every test is exact on the bytes
   int hitParity_ = -1;      // of the fields the first of fieldTexts_ reads (1: odd), if shared
+  // What a field 9 starting with a digit 1-9 must look like to read as a
+  // wanted nonzero ID: such a field reads as its plain decimal digits or as
+  // no number (0).
+  struct TIdLead {
+    bool RulesOut(std::string_view field) const;
+    char digit;          // the first digit of the ID's magnitude
+    std::size_t length;  // the magnitude's digits
+    bool negative;
+  };
   std::vector<std::int32_t> itemIds_;
+  std::vector<TIdLead> idLeads_;  // of itemIds_, when nonzeroIds_
   bool nonzeroIds_ = false;
   int lastField_ = 0;  // no ID in itemIds_ is 0
   bool testAction_ = false;

@@ -127,7 +127,13 @@ TEST(AsciiTextSearch, AgreesWithTheDecodedFieldOnEveryShortField) {
         for (std::size_t i = 0, rest = n; i < length; ++i, rest /= kCount) {
           field += kBytes[rest % kCount];
         }
-        ASSERT_EQ(search.FieldHolds(field), DecodedFieldHolds(field, text))
+        const bool holds = DecodedFieldHolds(field, text);
+        ASSERT_EQ(search.FieldHolds(field), holds)
+            << ::testing::PrintToString(field) << " " << platform::ToAnsi(text);
+        // Started at the first byte that may begin the text.
+        const std::size_t from = field.find_first_of(
+            std::string{search.FirstByte(), search.OtherFirstByte()});
+        ASSERT_EQ(search.FieldHolds(field, from == std::string::npos ? field.size() : from), holds)
             << ::testing::PrintToString(field) << " " << platform::ToAnsi(text);
       }
     }

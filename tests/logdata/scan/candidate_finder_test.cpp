@@ -21,6 +21,8 @@
 #include "platform/utf8.h"
 #include "vector_paths.h"
 
+using namespace std::literals;
+
 namespace {
 
 // One line: fields 0-2, the action code, the map, X, Y, the character, the
@@ -233,6 +235,29 @@ TEST_P(CandidateFinderTest, FieldNeedlesKeepEveryAcceptedLine) {
   }
   EXPECT_GT(total.accepted, 1000);
   EXPECT_GT(total.decided, 1000);
+}
+
+// Field 9 in the forms the parse reads (blanks, signs, leading zeros,
+// hexadecimal, a NUL that cuts it, overflow) against IDs of one digit and
+// more: each line is accepted on its bytes exactly when the parse accepts it.
+TEST_P(CandidateFinderTest, ItemIdsAsTheParseReadsField9) {
+  const std::string_view fields[] = {
+      "5",     "05",         "55",        "50",         "5\0x"sv,   "-5",  "+5",     " 5",
+      "$5",    "x5",         "0x5",       "15",         "1",         "9",   "",       "5 ",
+      "5a",    "-0005",      "1\0"sv,     "$FFFFFFFB", "4294967291", "-1", "$FFFFFFFF", "12345",
+      "123456", "1234\0005"sv, "-12345",   "0",          "00",        "a5",  "\x81" "5"};
+  std::string data;
+  for (const std::string_view field : fields) {
+    data += Line("8", u"比奇", u"Bob", u"木剑", field, u"0");
+  }
+  for (const std::int32_t wanted : {5, -5, 1, -1, 9, 50, 12345, -12345}) {
+    SCOPED_TRACE(wanted);
+    const TAcceptedCounts counts = AcceptedLines(
+        data, PrepareCondition(ckItemId, IntToText(wanted)), PrepareCondition(ckNone, u""));
+    if (HasFailure()) return;
+    EXPECT_GT(counts.accepted, 0);
+    EXPECT_EQ(counts.decided, counts.accepted);
+  }
 }
 
 // Over the generator's edge-case lines (short lines, empty fields, NULs, lone
