@@ -30,6 +30,7 @@ class TInput {
     rest_.remove_prefix(at == std::string_view::npos ? rest_.size() : at + 1);
     return piece;
   }
+  bool AtEnd() const { return rest_.empty(); }
   std::string_view Rest() {
     const std::string_view rest = rest_;
     rest_ = {};

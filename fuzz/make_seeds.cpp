@@ -116,6 +116,11 @@ int main(int argc, char** argv) {
       }
       if (fields.size() > 12) row += fields[12];
       Write(out / "row_line_fuzz", i, row);
+
+      // Every third seed's rows at the end of a block.
+      std::string stored = i % 3 ? std::string{'\0'} : std::string{'\xFF', Byte(rng.Next())};
+      for (const std::string_view piece : lines) stored += std::string(piece) + "\n";
+      Write(out / "stored_rows_fuzz", i, stored);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_seeds: %s\n", e.what());
