@@ -131,8 +131,8 @@ TEST(AsciiTextSearch, AgreesWithTheDecodedFieldOnEveryShortField) {
         ASSERT_EQ(search.FieldHolds(field), holds)
             << ::testing::PrintToString(field) << " " << platform::ToAnsi(text);
         // Started at the first byte that may begin the text.
-        const std::size_t from = field.find_first_of(
-            std::string{search.FirstByte(), search.OtherFirstByte()});
+        const std::size_t from =
+            field.find_first_of(std::string{search.FirstByte(), search.OtherFirstByte()});
         ASSERT_EQ(search.FieldHolds(field, from == std::string::npos ? field.size() : from), holds)
             << ::testing::PrintToString(field) << " " << platform::ToAnsi(text);
       }

@@ -241,11 +241,38 @@ TEST_P(CandidateFinderTest, FieldNeedlesKeepEveryAcceptedLine) {
 // hexadecimal, a NUL that cuts it, overflow) against IDs of one digit and
 // more: each line is accepted on its bytes exactly when the parse accepts it.
 TEST_P(CandidateFinderTest, ItemIdsAsTheParseReadsField9) {
-  const std::string_view fields[] = {
-      "5",     "05",         "55",        "50",         "5\0x"sv,   "-5",  "+5",     " 5",
-      "$5",    "x5",         "0x5",       "15",         "1",         "9",   "",       "5 ",
-      "5a",    "-0005",      "1\0"sv,     "$FFFFFFFB", "4294967291", "-1", "$FFFFFFFF", "12345",
-      "123456", "1234\0005"sv, "-12345",   "0",          "00",        "a5",  "\x81" "5"};
+  const std::string_view fields[] = {"5",
+                                     "05",
+                                     "55",
+                                     "50",
+                                     "5\0x"sv,
+                                     "-5",
+                                     "+5",
+                                     " 5",
+                                     "$5",
+                                     "x5",
+                                     "0x5",
+                                     "15",
+                                     "1",
+                                     "9",
+                                     "",
+                                     "5 ",
+                                     "5a",
+                                     "-0005",
+                                     "1\0"sv,
+                                     "$FFFFFFFB",
+                                     "4294967291",
+                                     "-1",
+                                     "$FFFFFFFF",
+                                     "12345",
+                                     "123456",
+                                     "1234\0005"sv,
+                                     "-12345",
+                                     "0",
+                                     "00",
+                                     "a5",
+                                     "\x81"
+                                     "5"};
   std::string data;
   for (const std::string_view field : fields) {
     data += Line("8", u"比奇", u"Bob", u"木剑", field, u"0");
