@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -284,6 +285,95 @@ TEST_P(CandidateFinderTest, ItemIdsAsTheParseReadsField9) {
     if (HasFailure()) return;
     EXPECT_GT(counts.accepted, 0);
     EXPECT_EQ(counts.decided, counts.accepted);
+  }
+}
+
+// Field 3 in every form the parse takes (blanks, signs, leading zeros,
+// hexadecimal, NUL, bytes of 0x80 or more, overflow, longer fields), in lines
+// within 128 bytes and longer ones, for checked sets of one-, two- and
+// three-digit codes and code 0, alone and with an item ID test: the finder
+// accepts on the bytes exactly the lines the parse accepts.
+TEST_P(CandidateFinderTest, ActionCodesAsTheParseReadsField3) {
+  const std::string_view fields[] = {"0",
+                                     "00",
+                                     "000",
+                                     "0000",
+                                     "-0",
+                                     "+0",
+                                     "$0",
+                                     "0x0",
+                                     "5",
+                                     "05",
+                                     "005",
+                                     "0005",
+                                     "50",
+                                     "500",
+                                     "5000",
+                                     " 5",
+                                     "5 ",
+                                     "+5",
+                                     "-5",
+                                     "$5",
+                                     "0x5",
+                                     "x5",
+                                     "5a",
+                                     "a5",
+                                     "5\0x"sv,
+                                     "\0"
+                                     "5"sv,
+                                     "12",
+                                     "012",
+                                     "120",
+                                     "1 2",
+                                     "30",
+                                     "3\0"
+                                     "0"sv,
+                                     "111",
+                                     "0111",
+                                     "1110",
+                                     "11",
+                                     "1",
+                                     "114",
+                                     "115",
+                                     "211",
+                                     "$6F",
+                                     "0x6F",
+                                     "-111",
+                                     "111\0"sv,
+                                     "11\x81",
+                                     "\x81"
+                                     "1",
+                                     "999",
+                                     "1000",
+                                     "256",
+                                     "4294967407",
+                                     "2147483759",
+                                     "",
+                                     " ",
+                                     "\xB0\xA1",
+                                     "+111",
+                                     "1111"};
+  const std::u16string longName(130, u'a');
+  std::string data;
+  for (const std::string_view field : fields) {
+    data += Line(field, u"比奇", u"Bob", u"木剑", "7", u"0");
+    data += Line(field, u"比奇", u"Bob", u"木剑", "7", longName);
+  }
+  const std::vector<std::int32_t> checkedSets[] = {
+      {0}, {5}, {12, 30}, {111}, {111, 112, 113, 114}, {0, 5, 111}};
+  for (const std::vector<std::int32_t>& checked : checkedSets) {
+    for (const bool withId : {false, true}) {
+      SCOPED_TRACE(::testing::PrintToString(checked) + (withId ? " with an ID" : ""));
+      for (TCmd& entry : g_CmdList) {
+        entry.Check = std::find(checked.begin(), checked.end(), entry.Cmd) != checked.end();
+      }
+      const TAcceptedCounts counts = AcceptedLines(
+          data, withId ? PrepareCondition(ckItemId, u"7") : PrepareCondition(ckNone, u""),
+          PrepareCondition(ckNone, u""));
+      if (HasFailure()) return;
+      EXPECT_GT(counts.accepted, 0);
+      EXPECT_EQ(counts.decided, counts.accepted);
+    }
   }
 }
 
