@@ -153,12 +153,7 @@ inline std::int64_t LastDigits(const char16_t* p, std::size_t n) {
   // One byte a digit, the first in the lowest byte; the units before the
   // number become leading zeros.
   std::uint64_t x = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(units, units)));
-  x &= ~std::uint64_t{0} << (8 * (8 - n));
-  x = x * 10 + (x >> 8);
-  x = ((x & 0x000000FF000000FF) * (100 + (1000000ull << 32)) +
-       ((x >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >>
-      32;
-  return static_cast<std::int64_t>(x & 0xFFFFFFFF);
+  return PackedDigitsValue(x & ~std::uint64_t{0} << (8 * (8 - n)));
 }
 #endif
 

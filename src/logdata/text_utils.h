@@ -32,6 +32,17 @@ inline std::int64_t PlainDigitsValue(const Unit* p, std::size_t n) {
   return digits && value <= 2147483647u ? static_cast<std::int64_t>(value) : -1;
 }
 
+// The number written by eight digit values (0 to 9), one a byte, the first
+// in the lowest byte; digits before the number are zeros. Three multiplies
+// instead of a loop.
+inline std::uint32_t PackedDigitsValue(std::uint64_t x) {
+  x = x * 10 + (x >> 8);
+  x = ((x & 0x000000FF000000FF) * (100 + (1000000ull << 32)) +
+       ((x >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >>
+      32;
+  return static_cast<std::uint32_t>(x & 0xFFFFFFFF);
+}
+
 // Equal lengths and equal code units after mapping a-z to A-Z only.
 bool SameTextAscii(std::u16string_view a, std::u16string_view b);
 bool SameTextAscii(std::string_view a, std::string_view b);

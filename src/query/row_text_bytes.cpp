@@ -66,12 +66,15 @@ struct TActNamesAnsi {
 // Made at start-up, as the UTF-8 names are.
 const TActNamesAnsi g_actNamesAnsi;
 
+// Whether a field of plain digits has no leading zero.
+bool Canonical(std::string_view digits) { return digits.size() == 1 || digits[0] != '0'; }
+
 // A field of plain digits as StrToIntDef reads it: its own bytes unless it
 // has leading zeros.
 // The field, of at most ten bytes, has 16 readable bytes from its start,
 // and `dst` room for 16.
 char* WriteDigits(std::string_view field, char* dst) {
-  if (field.size() == 1 || field[0] != '0') {
+  if (Canonical(field)) {
     std::memcpy(dst, field.data(), 16);
     return dst + field.size();
   }
@@ -106,8 +109,6 @@ CharT* TrimmedEnd(CharT* start, CharT* end) {
   if (line.data() != start) std::memmove(start, line.data(), line.size() * sizeof(CharT));
   return start + line.size();
 }
-
-bool Canonical(std::string_view digits) { return digits.size() == 1 || digits[0] != '0'; }
 
 // The bytes from the start of field `first` to the end of field `last`.
 std::string_view FieldRun(const TPlainRow& row, int first, int last) {

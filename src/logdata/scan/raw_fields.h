@@ -48,14 +48,7 @@ inline std::int32_t FieldInt(const TMaskedFields& fields, int k, std::int32_t de
       // A carry out of a lower byte can only fail a digit, never pass one.
       const bool digits = ((x & kHigh & keep) == (kZeros & keep)) &&
                           (((x + 0x0606060606060606) & kHigh & keep) == (kZeros & keep));
-      if (digits) {
-        x = (x & keep) - (kZeros & keep);
-        x = x * 10 + (x >> 8);
-        x = ((x & 0x000000FF000000FF) * (100 + (1000000ull << 32)) +
-             ((x >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >>
-            32;
-        return static_cast<std::int32_t>(x & 0xFFFFFFFF);
-      }
+      if (digits) return static_cast<std::int32_t>(PackedDigitsValue((x & keep) - (kZeros & keep)));
     }
   }
   return FieldBytesToInt(field, def);
