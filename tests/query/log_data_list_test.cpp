@@ -199,14 +199,8 @@ TEST(LogDataList, StoredLinesGiveTheParseOfTheirLines) {
   std::vector<std::string> lines = HandMadeLines();
   loggen::TLineMaker maker(7);
   std::string bytes;
-  for (int i = 0; i < 30'000; ++i) {
-    // Many lines a second, as in the logs: runs of equal dates.
-    if (i % 5 == 0) {
-      maker.AppendEdgeCaseLine(bytes, "2024-03-01", i / 9);
-    } else {
-      maker.AppendLine(bytes, "2024-03-01", i / 9);
-    }
-  }
+  // Many lines a second, as in the logs: runs of equal dates.
+  maker.AppendMixedLines(bytes, "2024-03-01", 30'000, 5, 9);
   for (std::string& line : RawLinesOf(bytes)) lines.push_back(std::move(line));
   // Twice over: the hand-made lines also follow lines that share their date.
   lines.insert(lines.end(), HandMadeLines().begin(), HandMadeLines().end());

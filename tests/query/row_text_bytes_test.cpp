@@ -97,13 +97,7 @@ TEST(RowLineWriter, SameBytesAsTheRecordsLines) {
   list.Add(rec);  // a record, not a line: written from its texts
   loggen::TLineMaker maker(11);
   std::string bytes;
-  for (int i = 0; i < 20'000; ++i) {
-    if (i % 4 == 0) {
-      maker.AppendEdgeCaseLine(bytes, "2024-03-01", i / 9);
-    } else {
-      maker.AppendLine(bytes, "2024-03-01", i / 9);
-    }
-  }
+  maker.AppendMixedLines(bytes, "2024-03-01", 20'000, 4, 9);
   TRawLines lines(bytes.data(), bytes.size());
   std::string_view line;
   while (lines.Next(line)) list.AddLine(line);

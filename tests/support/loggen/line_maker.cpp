@@ -184,6 +184,17 @@ void TLineMaker::AppendBody(std::string& out, std::string_view date, int secondO
   AppendDateTime(out, date, secondOfDay);
 }
 
+void TLineMaker::AppendMixedLines(std::string& out, std::string_view date, int count, int edgeEvery,
+                                  int perSecond) {
+  for (int i = 0; i < count; ++i) {
+    if (i % edgeEvery == 0) {
+      AppendEdgeCaseLine(out, date, i / perSecond);
+    } else {
+      AppendLine(out, date, i / perSecond);
+    }
+  }
+}
+
 void TLineMaker::AppendEdgeCaseLine(std::string& out, std::string_view date, int secondOfDay) {
   std::string body;
   AppendBody(body, date, secondOfDay, {});

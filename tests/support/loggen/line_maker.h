@@ -32,6 +32,10 @@ class TLineMaker {
   // leading TABs, extra fields, bytes that do not decode. Never an empty line,
   // so it never ends the reading of a file.
   void AppendEdgeCaseLine(std::string& out, std::string_view date, int secondOfDay);
+  // `count` lines: line i an edge-case line when i % edgeEvery is 0, else an
+  // ordinary one, stamped with second i / perSecond.
+  void AppendMixedLines(std::string& out, std::string_view date, int count, int edgeEvery,
+                        int perSecond);
 
  private:
   void AppendBody(std::string& out, std::string_view date, int secondOfDay,
