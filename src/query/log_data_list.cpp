@@ -8,12 +8,14 @@
 #include "logdata/text_utils.h"
 #include "platform/compiler.h"
 #include "platform/cpu_features.h"
+#include "platform/memory_pages.h"
 
 TLogDataList g_LogDataList;
 
 namespace {
 
 constexpr std::size_t kBlockBytes = TLogDataList::kBlockBytes;
+constexpr std::size_t kPrefaultStep = std::size_t{1} << 20;
 static_assert(kBlockBytes <= (std::size_t{1} << 30));
 
 constexpr int kTextCount = 6;
@@ -103,6 +105,14 @@ char* TLogDataList::Append(std::size_t bytes, std::uint32_t flags) {
     index_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kIndexSize));
   }
   TBlock& block = blocks_.back();
+  if (block.used + bytes > block.prefaulted) {
+    // One call per step of pages instead of a fault per page.
+    const std::size_t end =
+        std::min(block.capacity + kStoredLinePadding,
+                 std::max(block.used + bytes, block.prefaulted + kPrefaultStep));
+    platform::PrefaultWritable(block.bytes.get() + block.prefaulted, end - block.prefaulted);
+    block.prefaulted = end;
+  }
   // Below kBlockBytes: a longer row has a block of its own, at offset 0.
   const auto offset = static_cast<std::uint32_t>(block.used);
   index_[count_ >> kIndexShift][count_ & (kIndexSize - 1)] = offset | flags;

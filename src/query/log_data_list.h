@@ -95,6 +95,7 @@ class TLogDataList {
     std::size_t used = 0;
     std::size_t capacity = 0;
     std::size_t firstRow = 0;
+    std::size_t prefaulted = 0;  // bytes from the start with pages behind them
   };
 
   std::uint32_t Entry(std::size_t i) const {
