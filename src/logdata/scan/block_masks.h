@@ -34,6 +34,14 @@ class TBlockMasks {
   bool Covers(const char* p) const {
     return p >= base_ && static_cast<std::size_t>(p - base_) / 64 + 2 < count_;
   }
+  // The TAB mask of the 64 bytes from `offset` past the first block's start
+  // on; offset / 64 + 1 must be below Count().
+  std::uint64_t TabsFrom(std::size_t offset) const { return Join(tabs_, offset / 64, offset % 64); }
+  // Where the first block starts, how many are covered, their break masks.
+  const char* Base() const { return base_; }
+  std::size_t Count() const { return count_; }
+  const std::uint64_t* Breaks() const { return breaks_; }
+
   TWindow Window(const char* p) const {
     const std::size_t offset = static_cast<std::size_t>(p - base_);
     const std::size_t block = offset / 64;

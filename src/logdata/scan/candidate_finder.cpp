@@ -1,7 +1,9 @@
 #include "logdata/scan/candidate_finder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "logdata/scan/byte_masks.h"
 #include "logdata/scan/line_fields.h"
@@ -12,6 +14,102 @@ TCandidateFinder::TCandidateFinder(const TSearchCondition& cond1, const TSearchC
   char a;
   char b;
   if (filter_.HitBytes(a, b)) masks_.ChooseHitBytes(a, b);
+  byActionCode_ = std::endian::native == std::endian::little && filter_.ActionCodeAlone();
+}
+
+namespace {
+
+enum class TCodeTest { Unchecked, Checked, Undecided };
+
+// The action code of a line of the walk's bytes, when field 3 is one to three
+// digits within the first 64 bytes of a line that starts with no blank.
+// `tabs`: the line's TABs among its first 64 bytes. A field of digits reads
+// as their value; the others are left to the field walk. Trimming the line's
+// end leaves such a field as it is: the blanks cut off come after its digits.
+inline TCodeTest ActionCodeOnBytes(const TLineFilter& filter, const char* line, std::size_t length,
+                                   std::uint64_t tabs) {
+  constexpr TCodeTest kUndecided = TCodeTest::Undecided;
+  if (static_cast<unsigned char>(line[0]) <= 0x20) return kUndecided;
+  if (length < 64) tabs &= (std::uint64_t{1} << length) - 1;
+  tabs &= tabs - 1;
+  tabs &= tabs - 1;
+  const auto start = static_cast<std::size_t>(std::countr_zero(tabs)) + 1;  // after TAB 3
+  tabs &= tabs - 1;
+  if (tabs == 0) return kUndecided;
+  const auto end = static_cast<std::size_t>(std::countr_zero(tabs));
+  const std::size_t n = end - start;
+  if (n - 1 >= 3) return kUndecided;
+  // The four bytes before the field's end, which starts three bytes or more
+  // into the line; the field's are the high ones.
+  std::uint32_t x;
+  std::memcpy(&x, line + end - 4, 4);
+  const std::uint32_t keep = ~std::uint32_t{0} << (8 * (4 - n));
+  const std::uint32_t field = x & keep;
+  const std::uint32_t zeros = 0x30303030u & keep;
+  const bool digits =
+      (field & 0xF0F0F0F0u) == zeros && ((field + (0x06060606u & keep)) & 0xF0F0F0F0u) == zeros;
+  if (!digits) return kUndecided;
+  const std::uint32_t code = PackedDigitsValue(static_cast<std::uint64_t>(field - zeros) << 32);
+  return filter.CodeChecked(code) ? TCodeTest::Checked : TCodeTest::Unchecked;
+}
+
+}  // namespace
+
+// Whether batch_ holds the line that starts at `p` as batchNext_ or the line
+// after it; batchNext_ is then that line.
+bool TCandidateFinder::BatchHolds(const char* p) {
+  if (masks_.Base() != batchBase_) return false;
+  for (const std::size_t k : {batchNext_, batchNext_ + 1}) {
+    if (k < batch_.Count() && batchBase_ + batch_.Start(batchBase_, k) == p) {
+      batchNext_ = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+// For a run that tests the action code alone: the lines of a batch of masks
+// at once, each decided on its field 3 where ActionCodeOnBytes can. It stops
+// before a line it cannot decide (`stopped` false), which is left to the
+// field walk, and at one whose code is checked (`stopped` true).
+std::size_t TCandidateFinder::SkipByActionCode(TRawLines& lines, std::size_t maxLines,
+                                               bool& stopped) {
+  std::size_t count = 0;
+  // A line already tested and not rejected waits for the caller.
+  stopped = lines.Position() == testedLine_;
+  while (!stopped && count < maxLines && !lines.AtEnd()) {
+    const char* const p = lines.Position();
+    if (!BatchHolds(p)) {
+      masks_.Load(p, lines.End());
+      batch_.Find(masks_);
+      batchBase_ = p;
+      batchNext_ = 0;
+      if (batch_.Count() == 0) break;
+    }
+    const std::size_t first = batchNext_;
+    const std::size_t last = std::min(batch_.Count(), first + (maxLines - count));
+    std::size_t k = first;
+    TCodeTest test = TCodeTest::Unchecked;
+    for (; k < last; ++k) {
+      const std::size_t start = batch_.Start(batchBase_, k);
+      const std::size_t end = batch_.End(k);
+      test = ActionCodeOnBytes(filter_, batchBase_ + start, end - start, masks_.TabsFrom(start));
+      if (test != TCodeTest::Unchecked) break;
+    }
+    count += k - first;
+    if (k > first) lines.PassLine(batchBase_ + batch_.End(k - 1));
+    batchNext_ = k;
+    if (k == last) continue;
+    // The field walk or the caller takes line k.
+    if (test == TCodeTest::Checked) {
+      testedLine_ = batchBase_ + batch_.Start(batchBase_, k);
+      testedVerdict_ = filter_.CheckedCodeVerdict();
+      lines.KnowBreak(batchBase_ + batch_.End(k));
+      stopped = true;
+    }
+    break;
+  }
+  return count;
 }
 
 std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxLines) {
@@ -28,6 +126,11 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
   constexpr std::size_t kWide = bytemask::kWide;
   std::size_t count = 0;
   while (count < maxLines && !lines.AtEnd()) {
+    if (byActionCode_) {
+      bool stopped = false;
+      count += SkipByActionCode(lines, maxLines - count, stopped);
+      if (stopped || count == maxLines || lines.AtEnd()) break;
+    }
     const char* const p = lines.Position();
     if (!masks_.Covers(p)) {
       masks_.Load(p, lines.End());

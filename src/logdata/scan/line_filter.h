@@ -57,6 +57,17 @@ class TLineFilter {
   bool TestsBytes() const {
     return testAction_ || !itemIds_.empty() || !fieldNeedles_.empty() || !fieldTexts_.empty();
   }
+  // Whether BytesVerdict reads the action code alone: it is Reject when the
+  // code is not checked and CheckedCodeVerdict() when it is.
+  bool ActionCodeAlone() const {
+    return testAction_ && itemIds_.empty() && fieldNeedles_.empty() && fieldTexts_.empty();
+  }
+  TLineVerdict CheckedCodeVerdict() const {
+    return decidesAll_ ? TLineVerdict::Accept : TLineVerdict::Unsure;
+  }
+  // Whether action code `code` (below kTabledCodes) is checked.
+  static constexpr std::uint32_t kTabledCodes = 1000;
+  bool CodeChecked(std::uint32_t code) const { return checkedCodes_[code]; }
   // The highest field number that FieldsVerdict reads.
   int LastField() const { return lastField_; }
   // Tests on the decoded, trimmed line: the containment conditions' texts.
@@ -101,5 +112,5 @@ class TLineFilter {
   bool nonzeroIds_ = false;
   int lastField_ = 0;  // no ID in itemIds_ is 0
   bool testAction_ = false;
-  std::array<bool, 256> checkedCodes_{};  // IsActChecked of the codes below 256
+  std::array<bool, kTabledCodes> checkedCodes_{};  // IsActChecked of the codes below it
 };

@@ -38,9 +38,11 @@ std::string Line(std::string_view act, std::u16string_view map, std::u16string_v
 }
 
 // Indices of the lines of `data` that the finder leaves as candidates; those
-// it accepts on their bytes go to `decided` as well.
+// it accepts on their bytes go to `decided` as well. The finder passes over
+// at most `maxLines` at a time.
 std::vector<std::size_t> Candidates(const std::string& data, const TCandidateFinder& prototype,
-                                    std::vector<std::size_t>* decided = nullptr) {
+                                    std::vector<std::size_t>* decided = nullptr,
+                                    std::size_t maxLines = 3) {
   TCandidateFinder finder = prototype;
   TRawLines lines(data.data(), data.size());
   finder.Reset(lines);
@@ -48,7 +50,7 @@ std::vector<std::size_t> Candidates(const std::string& data, const TCandidateFin
   std::u16string decoded;
   std::string_view raw;
   for (std::size_t index = 0; !lines.AtEnd();) {
-    if (const std::size_t skipped = finder.SkipToCandidate(lines, 3)) {
+    if (const std::size_t skipped = finder.SkipToCandidate(lines, maxLines)) {
       index += skipped;
       continue;
     }
@@ -73,10 +75,10 @@ struct TAcceptedCounts {
 // their bytes; a failure at the first line that the finder rules out but the
 // parse accepts, or that the finder accepts but the parse rejects.
 TAcceptedCounts AcceptedLines(const std::string& data, const TSearchCondition& cond1,
-                              const TSearchCondition& cond2) {
+                              const TSearchCondition& cond2, std::size_t maxLines = 3) {
   std::vector<std::size_t> decided;
   const std::vector<std::size_t> candidates =
-      Candidates(data, TCandidateFinder(cond1, cond2), &decided);
+      Candidates(data, TCandidateFinder(cond1, cond2), &decided, maxLines);
   TRawLines lines(data.data(), data.size());
   std::string_view raw;
   std::u16string decoded;
@@ -373,6 +375,66 @@ TEST_P(CandidateFinderTest, ActionCodesAsTheParseReadsField3) {
       if (HasFailure()) return;
       EXPECT_GT(counts.accepted, 0);
       EXPECT_EQ(counts.decided, counts.accepted);
+    }
+  }
+}
+
+// Runs that test the action code alone, over lines whose field 3 and the
+// TABs around it fall at every offset of the 64-byte blocks, in forms the
+// parse reads, in lines of three or four fields, with blanks or a TAB at
+// either end, after each kind of break, in data cut at many points (within a
+// line, between CR and LF) or ended by an empty line: each line is accepted
+// on its bytes exactly when the parse accepts it, taken a few lines at a time
+// or many.
+TEST_P(CandidateFinderTest, ActionCodeAloneAtEveryBlockOffset) {
+  const std::string_view codes[] = {"111", "5",  "12", "114",    "0",   "1111",
+                                    "011", "-1", " 5", "11\x81", "999", ""};
+  const char* const breaks[] = {"\r\n", "\n", "\r"};
+  // Field 1 takes checked codes as well: a line whose TABs were counted on
+  // into the next line would read one.
+  const std::string_view seconds[] = {"7", "5", "111", "0"};
+  std::string data;
+  std::size_t count = 0;
+  for (std::size_t pad = 1; pad <= 70; ++pad) {
+    const std::string first(pad, 'p');
+    for (const std::string_view code : codes) {
+      const std::string second(seconds[count % std::size(seconds)]);
+      const std::string head = first + "\t" + second + "\tZ\t" + std::string(code);
+      const std::string lines[] = {
+          head + "\tm\t1\t2\tBob\titem\t7\t0\t0\t2024-03-01 10:00:00",
+          head,
+          first + "\t" + second + "\t" + std::string(code),
+          head + "\t",
+          " " + head + "\tm",
+          "\t" + head,
+          // Field 3 before the leading TAB is trimmed off.
+          "\t" + first + "\t" + second + "\t" + std::string(code) + "\tm",
+          head + "\tm ",
+      };
+      for (const std::string& line : lines) data += line + breaks[count++ % std::size(breaks)];
+    }
+  }
+  std::vector<std::string> variants = {data, data.substr(0, data.size() - 1)};
+  for (std::size_t i = 1; i < 16; ++i)
+    variants.push_back(data.substr(0, data.size() * i / 16 + i % 3));
+  const std::size_t half = data.find("\r\n", data.size() / 2) + 2;
+  variants.push_back(data.substr(0, half) + "\r\n" + data.substr(half));
+  const std::vector<std::int32_t> checkedSets[] = {
+      {111}, {111, 112, 113, 114}, {5, 12}, {0}, {0, 5, 111}};
+  for (const std::vector<std::int32_t>& checked : checkedSets) {
+    SCOPED_TRACE(::testing::PrintToString(checked));
+    for (TCmd& entry : g_CmdList) {
+      entry.Check = std::find(checked.begin(), checked.end(), entry.Cmd) != checked.end();
+    }
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+      for (const std::size_t maxLines : {std::size_t{3}, std::size_t{500}}) {
+        SCOPED_TRACE(::testing::Message() << "variant " << v << ", " << maxLines << " at a time");
+        const TAcceptedCounts counts = AcceptedLines(variants[v], PrepareCondition(ckNone, u""),
+                                                     PrepareCondition(ckNone, u""), maxLines);
+        if (HasFailure()) return;
+        EXPECT_GT(counts.accepted, 0);
+        EXPECT_EQ(counts.decided, counts.accepted);
+      }
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "logdata/log_record.h"
 #include "logdata/reference_reading.h"
+#include "logdata/scan/batch_lines.h"
 #include "logdata/scan/block_masks.h"
 #include "logdata/scan/byte_scan.h"
 #include "logdata/scan/byte_search.h"
@@ -207,6 +209,43 @@ TEST_P(ByteScanTest, BlockMasksWindowsMatchTheBytes) {
     }
     const std::size_t blocks = std::min<std::size_t>((size - 3) / 64, TBlockMasks::kBlocks);
     EXPECT_EQ(covered, blocks >= 3 ? (blocks - 2) * 64 : 0) << size;
+  }
+}
+
+// A batch's lines are the lines TRawLines gives, each one that ends before
+// the last block, whatever the mix of breaks and where they fall; past an
+// empty line (where the data ends) the next line starts at a break byte.
+TEST_P(ByteScanTest, BatchLinesAreTheRawLines) {
+  std::mt19937 rng(31);
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    const int breakPerMille = std::array{4, 30, 300}[round % 3];
+    // The first byte is no break, as at the start of every line.
+    std::string data = "x";
+    data += RandomBreakData(rng, rng() % (70 * 64), breakPerMille);
+    TBlockMasks masks;
+    masks.Load(data.data(), data.data() + data.size());
+    TBatchLines batch;
+    batch.Find(masks);
+    const std::size_t lastBlock = masks.Count() == 0 ? 0 : 64 * (masks.Count() - 1);
+    TRawLines raw(data.data(), data.size());
+    std::size_t ending = 0;  // lines that end before the last block
+    std::string_view line;
+    for (std::size_t k = 0; raw.Next(line); ++k) {
+      const auto start = static_cast<std::size_t>(line.data() - data.data());
+      const std::size_t end = start + line.size();
+      if (end >= lastBlock) break;
+      ++ending;
+      ASSERT_LT(k, batch.Count());
+      ASSERT_EQ(batch.Start(data.data(), k), start) << k;
+      ASSERT_EQ(batch.End(k), end) << k;
+    }
+    if (raw.EndedAtEmptyLine() && ending < batch.Count()) {
+      const char first = data[batch.Start(data.data(), ending)];
+      EXPECT_TRUE(first == '\r' || first == '\n');
+    } else {
+      EXPECT_EQ(batch.Count(), ending);
+    }
   }
 }
 
