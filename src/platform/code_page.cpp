@@ -31,6 +31,16 @@ constexpr bool KeepsTrail(std::size_t index) {
   return (cp936::kPairKeepsTrail[index >> 6] >> (index & 63)) & 1;
 }
 
+// std::countr_zero of a value known not to be 0, without the test for 0
+// that the baseline instruction set needs.
+LQ_ALWAYS_INLINE std::size_t CountTrailingZeros(std::uint64_t x) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<std::size_t>(__builtin_ctzll(x));
+#else
+  return static_cast<std::size_t>(std::countr_zero(x));
+#endif
+}
+
 // Decodes `bytes` into `dst`, which has room for bytes.size() units: no step
 // writes more units than it consumes bytes. Returns the units written.
 std::size_t DecodeInto(std::string_view bytes, char16_t* const dstStart) {
@@ -205,22 +215,43 @@ constexpr bool KeptTrailsByValue() {
 }
 static_assert(KeptTrailsByValue());
 
-// Per entry of kPair: its unit's UTF-8 bytes (up to three, stored as four)
-// and their count << 24.
+// Per two bytes, lead byte << 8 | trail byte: the UTF-8
+// bytes of the pair's unit (up to three, stored as four) and their count
+// << 24. The count is 0 where the lead byte stands alone or is none (a kept
+// trail; 0x80 and 0xFF), and 3 for a first byte below 0x80, which no pair
+// has: the steps of ShortAnsiToUtf8 read such words past a run.
 struct TPairUtf8 {
-  std::uint32_t entries[cp936::kPair.size()];
+  std::uint32_t entries[std::size_t{1} << 16] = {};
   TPairUtf8() {
-    for (std::size_t index = 0; index < cp936::kPair.size(); ++index) {
+    for (unsigned word = 0; word < (1u << 16); ++word) {
+      const unsigned lead = word >> 8;
+      const unsigned trail = word & 0xFF;
+      if (lead < 0x80) {
+        entries[word] = 3u << 24;
+        continue;
+      }
+      if (lead - kFirstLead >= kLeadCount || IsKeptTrail(trail)) continue;
       char bytes[4] = {};
-      const auto count = static_cast<std::uint32_t>(PutUtf8(cp936::kPair[index], bytes) - bytes);
+      const char16_t unit = cp936::kPair[std::size_t{lead - kFirstLead} << 8 | trail];
+      const auto count = static_cast<std::uint32_t>(PutUtf8(unit, bytes) - bytes);
       std::uint32_t entry;
       std::memcpy(&entry, bytes, 4);
-      entries[index] = (entry & 0xFFFFFF) | count << 24;
+      entries[word] = (entry & 0xFFFFFF) | count << 24;
     }
   }
 };
 
 const TPairUtf8 g_pairUtf8;
+
+// The two bytes at `p` as an index of TPairUtf8.
+LQ_ALWAYS_INLINE std::size_t PairWord(const char* p) {
+  std::uint16_t word;
+  std::memcpy(&word, p, 2);
+  if constexpr (std::endian::native == std::endian::little) {
+    word = static_cast<std::uint16_t>(word >> 8 | word << 8);
+  }
+  return word;
+}
 
 // Converts the run of non-ASCII bytes at `p`: characters of two bytes mostly
 // come in runs. Neither step waits for a load: the source's is guessed as two
@@ -243,7 +274,7 @@ LQ_ALWAYS_INLINE const char* NonAsciiToUtf8(const char* p, const char* end, char
       ++p;
       continue;
     }
-    const std::uint32_t entry = g_pairUtf8.entries[index];
+    const std::uint32_t entry = g_pairUtf8.entries[PairWord(p)];
     if (entry >> 24 == 3) [[likely]] {
       std::memcpy(dst, &entry, 4);
       dst += 3;
@@ -292,6 +323,52 @@ char* PaddedAnsiToUtf8(std::string_view bytes, char* dst) {
   }
   return dst;
 #else
+  return AnsiToUtf8(bytes, dst);
+#endif
+}
+
+char* ShortAnsiToUtf8(std::string_view bytes, std::uint64_t high, char* dst) {
+#if LQ_SSE2
+  // Each ASCII run is copied 16 bytes at a step and each run of pairs four
+  // pairs at a step, up to where the masks say it ends: no branch on the
+  // bytes inside a run. A run that is not all pairs of three UTF-8 bytes,
+  // or whose last lead byte has no trail, goes the long way.
+  const char* const p = bytes.data();
+  const std::size_t n = bytes.size();
+  const std::uint64_t stops = high | std::uint64_t{1} << n;
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t ascii = CountTrailingZeros(stops >> pos);
+    for (std::size_t k = 0;;) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos + k)));
+      k += 16;
+      if (k >= ascii) break;
+    }
+    dst += ascii;
+    pos += ascii;
+    if (pos >= n) return dst;
+    const std::size_t run = CountTrailingZeros(~(high >> pos));
+    const std::size_t pairs = (run + 1) / 2;
+    const char* const q = p + pos;
+    // Words past the run read as three bytes.
+    std::uint32_t all = (run & 1) != 0 && pos + run == n ? 0 : ~std::uint32_t{0};
+    for (std::size_t k = 0; k < pairs; k += 4) {
+      for (std::size_t j = k; j < k + 4; ++j) {
+        const std::uint32_t entry = g_pairUtf8.entries[PairWord(q + 2 * j)];
+        std::memcpy(dst + 3 * j, &entry, 4);
+        all &= entry;
+      }
+    }
+    if (all >> 24 == 3) [[likely]] {
+      dst += 3 * pairs;
+      pos += 2 * pairs;
+    } else {
+      pos = static_cast<std::size_t>(NonAsciiToUtf8(q, p + n, dst) - p);
+    }
+  }
+#else
+  static_cast<void>(high);
   return AnsiToUtf8(bytes, dst);
 #endif
 }

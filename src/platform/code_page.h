@@ -4,6 +4,7 @@
 // use the same tables on every platform.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ char* AnsiToUtf8(std::string_view bytes, char* dst);
 // The same when at least 16 bytes of any value can be read after `bytes`,
 // and `dst` has room for 16 bytes more.
 char* PaddedAnsiToUtf8(std::string_view bytes, char* dst);
+// The same for fewer than 64 bytes whose bytes at or above 0x80 are the bits
+// of `high` (bit k for bytes[k], none past the end).
+char* ShortAnsiToUtf8(std::string_view bytes, std::uint64_t high, char* dst);
 
 // Whether ToAnsi(FromAnsi(bytes)) gives `bytes` back: no lead byte stands
 // alone or before a byte that is no trail byte.

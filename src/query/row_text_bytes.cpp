@@ -110,11 +110,11 @@ CharT* TrimmedEnd(CharT* start, CharT* end) {
   return start + line.size();
 }
 
-// The bytes from the start of field `first` to the end of field `last`.
-std::string_view FieldRun(const TPlainRow& row, int first, int last) {
-  const char* const begin = row.fields[first].data();
-  return std::string_view(
-      begin, static_cast<std::size_t>(row.fields[last].data() + row.fields[last].size() - begin));
+// Field k (kAct to kOther) of the row: its place in the head.
+std::size_t FieldStart(const TPlainRow& row, int k) { return k == 0 ? 0 : row.ends[k - 1] + 1; }
+std::string_view Field(const TPlainRow& row, int k) {
+  const std::size_t start = FieldStart(row, k);
+  return std::string_view(row.head + start, row.ends[k] - start);
 }
 
 // Copies `bytes`, with 16 readable bytes after them, to `dst`, which has
@@ -131,49 +131,42 @@ char* PaddedCopy(std::string_view bytes, char* dst) {
   return dst + bytes.size();
 }
 
-// Writes the row line; `text` converts bytes of one or more fields (their
-// TABs are ASCII, and a character never spans one) and returns the end.
-template <typename CharT, typename WriteName, typename WriteText>
-CharT* WritePlainRow(const TPlainRow& row, CharT* dst, WriteName writeName, WriteText text) {
+// Writes the row line; `text` converts the head's bytes from `first` to
+// `end` (fields and their TABs: a character never spans a TAB) and `date`
+// field 12, each returning the end.
+template <typename CharT, typename WriteName, typename WriteText, typename WriteDate>
+CharT* WritePlainRow(const TPlainRow& row, CharT* dst, WriteName writeName, WriteText text,
+                     WriteDate date) {
   CharT* const start = dst;
-  const std::string_view* const f = row.fields;
+  const std::uint32_t* const e = row.ends;
   dst = writeName(row.nAct, dst);
   *dst++ = '\t';
-  if (Canonical(f[kX]) && Canonical(f[kY])) {
+  if (Canonical(Field(row, kX)) && Canonical(Field(row, kY))) {
     // Map, X, Y, character and item: the line's own order and TABs.
-    dst = text(FieldRun(row, kMap, kItem), dst);
+    dst = text(e[kAct] + 1, e[kItem], dst);
   } else {
-    dst = text(f[kMap], dst);
+    dst = text(e[kAct] + 1, e[kMap], dst);
     *dst++ = '\t';
-    dst = WriteDigits(f[kX], dst);
+    dst = WriteDigits(Field(row, kX), dst);
     *dst++ = '\t';
-    dst = WriteDigits(f[kY], dst);
+    dst = WriteDigits(Field(row, kY), dst);
     *dst++ = '\t';
-    dst = text(FieldRun(row, kObject, kItem), dst);
+    dst = text(e[kY] + 1, e[kItem], dst);
   }
   *dst++ = '\t';
   if (ShowsItemIdPrefix(row.nAct)) {
-    dst = text(f[kS11], dst);
+    dst = text(e[kCount] + 1, e[kS11], dst);
     *dst++ = ' ';
   }
-  dst = WriteDigits(f[kCount], dst);
+  dst = WriteDigits(Field(row, kCount), dst);
   *dst++ = '\t';
-  if (row.dateApart) {
-    // Field 11 with its TAB, then the date kept apart.
-    dst = text(std::string_view(f[kOther].data(), f[kOther].size() + 1), dst);
-    if constexpr (std::is_same_v<CharT, char>) {
-      // A date of ASCII, as most are, is its own bytes in either form.
-      dst = row.dateAscii ? PaddedCopy(f[kDate], dst) : text(f[kDate], dst);
-    } else {
-      dst = text(f[kDate], dst);
-    }
-  } else {
-    dst = text(FieldRun(row, kOther, kDate), dst);
-  }
+  // Field 11 with its TAB, then the date.
+  dst = text(e[kS11] + 1, e[kOther] + 1, dst);
+  dst = date(row.date, dst);
   // The TAB after the last field would be trimmed. The line's last unit is
   // a blank only when the date's last byte is one: told from the source,
   // not from what was just stored.
-  const auto last = static_cast<unsigned char>(f[kDate].back());
+  const auto last = static_cast<unsigned char>(row.date.back());
   if (static_cast<std::make_unsigned_t<CharT>>(*start) > 0x20 && last > 0x20) return dst;
   return TrimmedEnd(start, dst);
 }
@@ -182,10 +175,14 @@ CharT* WritePlainRow(const TPlainRow& row, CharT* dst, WriteName writeName, Writ
 // One test for all of them, field 10 included: a row it fails is written
 // the long way, to the same bytes.
 bool RoundTrips(const TPlainRow& row) {
-  if (!row.dateApart) return platform::PaddedAnsiRoundTrips(FieldRun(row, kMap, kDate));
-  return platform::PaddedAnsiRoundTrips(FieldRun(row, kMap, kOther)) &&
-         (row.dateAscii || platform::PaddedAnsiRoundTrips(row.fields[kDate]));
+  const std::size_t first = row.ends[kAct] + 1;
+  return platform::PaddedAnsiRoundTrips(
+             std::string_view(row.head + first, row.ends[kOther] - first)) &&
+         (row.dateAscii || platform::PaddedAnsiRoundTrips(row.date));
 }
+
+// The bytes of a row's stored line that its row line is written from.
+std::size_t PlainRowBytes(const TPlainRow& row) { return row.ends[kOther] + 1 + row.date.size(); }
 
 // Bytes a row line can take beyond three for each byte of its stored line:
 // the action name, the TABs, the blank and the converters' slack.
@@ -289,6 +286,112 @@ bool FindFieldEnds(const char* p, std::size_t n, std::uint32_t (&ends)[kPlainFie
   return true;
 }
 
+// Bit k set when byte k of the 64 at `p` is a TAB, NUL, at or above 0x80, or
+// no decimal digit.
+struct THeadBits {
+  std::uint64_t tabs;
+  std::uint64_t zeros;
+  std::uint64_t high;
+  std::uint64_t nonDigits;
+};
+THeadBits HeadBits(const char* p) {
+  THeadBits bits{0, 0, 0, 0};
+  for (std::size_t i = 0; i < 64; i += 32) {
+    const TBlockBits block = BlockBits(p + i);
+    bits.tabs |= std::uint64_t{block.tabs} << i;
+    bits.zeros |= std::uint64_t{block.zeros} << i;
+    bits.high |= std::uint64_t{block.high} << i;
+#if LQ_SSE2
+    const auto digits = [](const char* at) {
+      const __m128i units =
+          _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8('0'));
+      return static_cast<std::uint32_t>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(units, _mm_set1_epi8(9)), units)));
+    };
+    bits.nonDigits |= std::uint64_t{~(digits(p + i) | digits(p + i + 16) << 16)} << i;
+#else
+    for (std::size_t k = 0; k < 32; ++k) {
+      const unsigned digit = static_cast<unsigned char>(p[i + k]) - unsigned{'0'};
+      bits.nonDigits |= std::uint64_t{digit > 9} << (i + k);
+    }
+#endif
+  }
+  return bits;
+}
+
+// Bits first to end - 1, for end below 64.
+std::uint64_t BitRange(std::size_t first, std::size_t end) {
+  return (std::uint64_t{1} << end) - (std::uint64_t{1} << first);
+}
+
+// The bytes of the `n` at `p` up to the first TAB, as field 12; false when
+// they are none or hold a NUL. Reads up to 31 bytes past the end.
+bool ReadDate(const char* p, std::size_t n, std::string_view& date, bool& ascii) {
+  std::uint32_t high = 0;
+  for (std::size_t i = 0; i < n; i += 32) {
+    const TBlockBits bits = BlockBits(p + i);
+    const std::uint32_t inside = Inside(i, n);
+    const std::uint32_t tabs = bits.tabs & inside;
+    const std::uint32_t before = tabs != 0 ? (tabs & (0u - tabs)) - 1 : inside;
+    if (bits.zeros & before) return false;
+    high |= bits.high & before;
+    if (tabs != 0) {
+      n = i + static_cast<std::size_t>(std::countr_zero(tabs));
+      break;
+    }
+  }
+  if (n == 0) return false;
+  date = std::string_view(p, n);
+  ascii = high == 0;
+  return true;
+}
+
+enum class TShortRow { kPlain, kNotPlain, kLong };
+
+// ReadPlainRow for a stored line whose fields 3 to 11 lie in its first 64
+// bytes (kLong for any other): their TABs, NULs and digits from one set of
+// masks; field 12 is read apart, from the head or the tail.
+TShortRow ReadShortRow(const TStoredLine& line, TPlainRow& row) {
+  const char* const p = line.head.data();
+  const std::size_t n = line.head.size();
+  const THeadBits bits = HeadBits(p);
+  const std::uint64_t inside = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+  std::uint64_t tabs = bits.tabs & inside;
+  std::uint32_t* const ends = row.ends;
+  for (int k = 0; k < kPlainFields - 1; ++k) {
+    std::uint32_t& end = ends[k];
+    end = static_cast<std::uint32_t>(std::countr_zero(tabs));
+    tabs &= tabs - 1;
+  }
+  if (ends[kOther] >= 64) return n <= 64 ? TShortRow::kNotPlain : TShortRow::kLong;
+  // Fields 3 to 11 with the TAB after them.
+  const std::uint64_t fields = BitRange(0, ends[kOther]) | std::uint64_t{1} << ends[kOther];
+  const std::uint64_t fieldTabs = bits.tabs & fields;
+  if ((fieldTabs & (fieldTabs << 1 | 1)) != 0 || (bits.zeros & fields) != 0) {
+    return TShortRow::kNotPlain;  // an empty field, or a NUL
+  }
+  const auto digitsField = [&](std::size_t first, std::size_t end) {
+    return end - first <= 10 && (bits.nonDigits & BitRange(first, end)) == 0 &&
+           (end - first < 10 || p[first] < '2' || std::string_view(p + first, 10) <= "2147483647");
+  };
+  if (!digitsField(0, ends[kAct]) || !digitsField(ends[kMap] + 1, ends[kX]) ||
+      !digitsField(ends[kX] + 1, ends[kY]) || !digitsField(ends[kItem] + 1, ends[kCount])) {
+    return TShortRow::kNotPlain;
+  }
+  const std::size_t dateStart = ends[kOther] + 1;
+  const bool inHead = dateStart < n;
+  if (!ReadDate(inHead ? p + dateStart : line.tail.data(),
+                inHead ? n - dateStart : line.tail.size(), row.date, row.dateAscii)) {
+    return TShortRow::kNotPlain;
+  }
+  row.ascii = (bits.high & fields) == 0 && row.dateAscii;
+  row.shortHead = true;
+  row.headHigh = bits.high & inside;
+  row.head = p;
+  row.nAct = static_cast<std::int32_t>(PlainDigitsValue(p, ends[kAct]));
+  return TShortRow::kPlain;
+}
+
 }  // namespace
 
 // A stored line whose row line can be written without parsing: fields 3 to
@@ -297,44 +400,33 @@ bool FindFieldEnds(const char* p, std::size_t n, std::uint32_t (&ends)[kPlainFie
 bool TRowLineWriter::ReadPlainRow(const TStoredLine& line, TPlainRow& row) {
   const char* const p = line.head.data();
   const std::size_t n = line.head.size();
+  if (n == 0) return false;  // may have no data pointer
+  const TShortRow shortRow = ReadShortRow(line, row);
+  if (shortRow != TShortRow::kLong) return shortRow == TShortRow::kPlain;
   // The TABs that end fields 3 to 11 and, when the head has more, field 12.
   std::uint32_t tabs[kPlainFields];
   std::uint64_t high;
-  // An empty line may have no data pointer.
-  if (n == 0 || !FindFieldEnds(p, n, tabs, high)) return false;
-  if (tabs[kPlainFields - 2] >= n) return false;
-  row.dateApart = false;
+  if (!FindFieldEnds(p, n, tabs, high)) return false;
+  if (tabs[kOther] >= n) return false;
   std::size_t start = 0;
-  for (std::size_t k = 0; k < kPlainFields; ++k) {
-    const std::size_t end = tabs[k];
-    if (end <= start) {
-      // The head ends with the TAB that ends field 11: the tail is field 12.
-      if (k + 1 < kPlainFields || end != n || line.tail.empty()) return false;
-      row.dateApart = true;
-      break;
-    }
-    row.fields[k] = std::string_view(p + start, end - start);
-    start = end + 1;
+  for (int k = 0; k < kPlainFields - 1; ++k) {
+    if (tabs[k] <= start) return false;  // an empty field
+    row.ends[k] = tabs[k];
+    start = tabs[k] + 1;
   }
-  if (row.dateApart) {
-    const std::string_view date = line.tail;
-    std::uint32_t dateHigh = 0;
-    for (std::size_t i = 0; i < date.size(); i += 32) {
-      const std::uint32_t inside = Inside(i, date.size());
-      const TBlockBits bits = BlockBits(date.data() + i);
-      if (bits.zeros & inside) return false;
-      dateHigh |= bits.high & inside;
-    }
-    row.fields[kDate] = date;
-    row.dateAscii = dateHigh == 0;
-    high |= dateHigh;
+  // Field 12 from the head, or the tail when the head ends with field 11's TAB.
+  const bool inHead = start < n;
+  if (!ReadDate(inHead ? p + start : line.tail.data(), inHead ? n - start : line.tail.size(),
+                row.date, row.dateAscii)) {
+    return false;
   }
-  row.ascii = high == 0;
+  row.head = p;
+  row.shortHead = false;
+  row.ascii = high == 0 && row.dateAscii;
   for (const int k : {kAct, kX, kY, kCount}) {
-    if (!PaddedPlainDigits(row.fields[k])) return false;
+    if (!PaddedPlainDigits(Field(row, k))) return false;
   }
-  row.nAct =
-      static_cast<std::int32_t>(PlainDigitsValue(row.fields[kAct].data(), row.fields[kAct].size()));
+  row.nAct = static_cast<std::int32_t>(PlainDigitsValue(p, row.ends[kAct]));
   return true;
 }
 
@@ -362,10 +454,21 @@ bool TRowLineWriter::PlainRowOf(const TLogDataList& list, std::size_t i, TPlainR
 void TRowLineWriter::AppendUtf8(const TLogDataList& list, std::size_t i, std::string_view lineEnd) {
   TPlainRow row;
   if (PlainRowOf(list, i, row)) {
-    std::size_t bytes = 0;
-    for (const std::string_view& field : row.fields) bytes += field.size();
-    char* const dst = Room(bytes * 3 + RowLineRoom() + lineEnd.size());
-    char* const end = WritePlainRow(row, dst, WriteActNameUtf8, platform::PaddedAnsiToUtf8);
+    char* const dst = Room(PlainRowBytes(row) * 3 + RowLineRoom() + lineEnd.size());
+    auto text = [&row](std::size_t first, std::size_t end, char* at) {
+      const std::string_view bytes(row.head + first, end - first);
+      if (row.shortHead) {
+        // A piece of fewer than 64 bytes: fields 3 to 11 end by byte 64.
+        return platform::ShortAnsiToUtf8(bytes, row.headHigh >> first & BitRange(0, end - first),
+                                         at);
+      }
+      return platform::PaddedAnsiToUtf8(bytes, at);
+    };
+    auto date = [&row](std::string_view bytes, char* at) {
+      // A date of ASCII, as most are, is its own bytes.
+      return row.dateAscii ? PaddedCopy(bytes, at) : platform::PaddedAnsiToUtf8(bytes, at);
+    };
+    char* const end = WritePlainRow(row, dst, WriteActNameUtf8, text, date);
     used_ += static_cast<std::size_t>(PutLineEnd(lineEnd, end) - dst);
     return;
   }
@@ -381,14 +484,15 @@ std::u16string_view TRowLineWriter::Utf16Line(const TLogDataList& list, std::siz
   TPlainRow row;
   if (PlainRowOf(list, i, row)) {
     // No byte gives more than one unit; numbers never grow.
-    std::size_t bytes = 0;
-    for (const std::string_view& field : row.fields) bytes += field.size();
     const std::u16string_view name = GetActName(row.nAct);
-    char16_t* const dst = units_.Reserve(0, name.size() + bytes + 16 + lineEnd.size());
+    char16_t* const dst = units_.Reserve(0, name.size() + PlainRowBytes(row) + 16 + lineEnd.size());
     auto writeName = [name](std::int32_t, char16_t* at) {
       return std::copy(name.begin(), name.end(), at);
     };
-    char16_t* end = WritePlainRow(row, dst, writeName, platform::AnsiToUtf16);
+    auto text = [&row](std::size_t first, std::size_t end, char16_t* at) {
+      return platform::AnsiToUtf16(std::string_view(row.head + first, end - first), at);
+    };
+    char16_t* end = WritePlainRow(row, dst, writeName, text, platform::AnsiToUtf16);
     end = std::copy(lineEnd.begin(), lineEnd.end(), end);
     return std::u16string_view(dst, static_cast<std::size_t>(end - dst));
   }
@@ -401,11 +505,11 @@ std::u16string_view TRowLineWriter::Utf16Line(const TLogDataList& list, std::siz
 void TRowLineWriter::AppendAnsi(const TLogDataList& list, std::size_t i, std::string_view lineEnd) {
   TPlainRow row;
   if (PlainRowOf(list, i, row)) {
-    std::size_t bytes = 0;
-    for (const std::string_view& field : row.fields) bytes += field.size();
-    std::string scratch;
-    auto writeName = [&scratch](std::int32_t code, char* dst) {
-      return g_actNamesAnsi.Write(code, dst, scratch);
+    auto writeName = [this](std::int32_t code, char* dst) {
+      return g_actNamesAnsi.Write(code, dst, ansi_);
+    };
+    auto text = [&row](std::size_t first, std::size_t end, char* at) {
+      return PaddedCopy(std::string_view(row.head + first, end - first), at);
     };
     if (row.ascii || RoundTrips(row)) {
       const std::size_t nameBytes =
@@ -413,8 +517,8 @@ void TRowLineWriter::AppendAnsi(const TLogDataList& list, std::size_t i, std::st
               ? std::max(g_actNamesAnsi.names[static_cast<std::size_t>(row.nAct)].size(),
                          TActNamesAnsi::kNameBytes)
               : GetActName(row.nAct).size() * 2;
-      char* const dst = Room(bytes + nameBytes + RowLineRoom() + lineEnd.size());
-      char* const end = WritePlainRow(row, dst, writeName, PaddedCopy);
+      char* const dst = Room(PlainRowBytes(row) + nameBytes + RowLineRoom() + lineEnd.size());
+      char* const end = WritePlainRow(row, dst, writeName, text, PaddedCopy);
       used_ += static_cast<std::size_t>(PutLineEnd(lineEnd, end) - dst);
       return;
     }

@@ -28,18 +28,20 @@ class TRowLineWriter {
   std::string_view Bytes() const { return std::string_view(bytes_.get(), used_); }
   void Clear() { used_ = 0; }
 
-  // Fields 3 to 12 of a row, in code page 936; the TABs between them are
-  // the stored line's own unless `dateApart`.
-  // Nothing is zeroed when one is made: ReadPlainRow sets what it holds.
+  // Fields 3 to 12 of a row, in code page 936: fields 3 to 11 with their
+  // TABs as the stored head holds them, field 12 apart (from the head or the
+  // tail). Nothing is zeroed when one is made: ReadPlainRow sets what it holds.
   struct TPlainRow {
     TPlainRow() {}
     std::int32_t nAct;
     bool ascii;      // no byte of the fields at or above 0x80
-    bool dateApart;  // field 12 is the stored line's tail
-    bool dateAscii;  // set when dateApart: no byte of it at or above 0x80
-    union {
-      std::string_view fields[10];
-    };
+    bool dateAscii;  // no byte of field 12 at or above 0x80
+    bool shortHead;  // the TABs lie in the head's first 64 bytes, whose bytes at
+                     // or above 0x80 are the bits of headHigh
+    std::uint64_t headHigh;
+    const char* head;
+    std::uint32_t ends[9];  // the places in head of the TABs after fields 3 to 11
+    std::string_view date;
   };
 
  private:

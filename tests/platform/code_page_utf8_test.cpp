@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
@@ -39,11 +40,29 @@ std::string PaddedUtf8Of(std::string_view bytes, char padding) {
   return out;
 }
 
+// The same for fewer than 64 bytes, given where their high bytes are.
+std::string ShortUtf8Of(std::string_view bytes, char padding) {
+  std::string input(bytes);
+  input.append(16, padding);
+  std::uint64_t high = 0;
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    high |= std::uint64_t{static_cast<unsigned char>(bytes[k]) >= 0x80} << k;
+  }
+  std::string out(bytes.size() * 3 + 16, '\0');
+  const char* const end =
+      platform::ShortAnsiToUtf8(std::string_view(input.data(), bytes.size()), high, out.data());
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
+}
+
 void ExpectConversions(std::string_view bytes) {
   const std::string expected = ExpectedUtf8(bytes);
   EXPECT_EQ(Hex(Utf8Of(bytes)), Hex(expected)) << Hex(bytes);
   for (const char padding : {'\0', 'A', '\x81', '\xFF'}) {
     EXPECT_EQ(Hex(PaddedUtf8Of(bytes, padding)), Hex(expected)) << Hex(bytes);
+    if (bytes.size() < 64) {
+      EXPECT_EQ(Hex(ShortUtf8Of(bytes, padding)), Hex(expected)) << Hex(bytes);
+    }
   }
   EXPECT_EQ(platform::AnsiRoundTrips(bytes), ExpectedRoundTrip(bytes)) << Hex(bytes);
   for (const char padding : {'\0', '\x81', '\xFF'}) {
@@ -64,6 +83,8 @@ TEST(CodePageUtf8, EveryByteAndEveryPairOfBytes) {
       const std::string expected = ExpectedUtf8(two);
       ASSERT_EQ(Utf8Of(two), expected) << Hex(two);
       ASSERT_EQ(PaddedUtf8Of(two, '\x81'), expected) << Hex(two);
+      ASSERT_EQ(ShortUtf8Of(two, '\x81'), expected) << Hex(two);
+      ASSERT_EQ(ShortUtf8Of(two + "\xB1\xA1", '\x09'), ExpectedUtf8(two + "\xB1\xA1")) << Hex(two);
       ASSERT_EQ(platform::AnsiRoundTrips(two), ExpectedRoundTrip(two)) << Hex(two);
       const std::string padded = two + std::string(32, '\x81');
       ASSERT_EQ(platform::PaddedAnsiRoundTrips(std::string_view(padded.data(), 2)),
