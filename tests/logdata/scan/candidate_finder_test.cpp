@@ -159,6 +159,8 @@ TEST_P(CandidateFinderTest, LeavesTheLinesThatMayMatch) {
       {"item ID", ckItemId, u"1234", ckNone, u"", -1, {0, 2, 4}, {0, 2, 4}},
       {"item ID of one digit", ckItemId, u"5", ckNone, u"", -1, {3}, {3}},
       {"only action 8", ckNone, u"", ckNone, u"", 8, {0, 2, 4, 5, 6}, {0, 2, 4, 5, 6}},
+      // No byte test for the name: the lines of action 8 are left to the parse.
+      {"action 8 and a name without bytes", ckCharName, u"\U0001F600", ckNone, u"", 8, {}, {}},
       {"item name and action 30", ckItemName, u"屠龙", ckNone, u"", 30, {3}, {}},
       {"both conditions", ckCharName, u"ALICE", ckItemId, u"1234", -1, {0}, {0}},
       {"an ASCII and another name", ckCharName, u"ALICE", ckMapName, u"盟重", -1, {0}, {}},
