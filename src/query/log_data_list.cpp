@@ -88,6 +88,25 @@ std::string_view LastField(std::string_view bytes) {
   return tab == std::string_view::npos ? std::string_view() : bytes.substr(tab + 1);
 }
 
+// a == b without a call for the usual last field of 16 to 32 bytes (a date).
+bool SameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+#if LQ_SSE2
+  if (a.size() >= 16 && a.size() <= 32) {
+    // The first and the last 16 bytes of each.
+    const auto load = [](const char* p) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    const std::size_t last = a.size() - 16;
+    const __m128i equal =
+        _mm_and_si128(_mm_cmpeq_epi8(load(a.data()), load(b.data())),
+                      _mm_cmpeq_epi8(load(a.data() + last), load(b.data() + last)));
+    return _mm_movemask_epi8(equal) == 0xFFFF;
+  }
+#endif
+  return a == b;
+}
+
 }  // namespace
 
 TLogDataList::TLogDataList() = default;
@@ -129,7 +148,7 @@ void TLogDataList::AddLine(std::string_view line) {
   // The row must go to the block of the row that holds the tail, which may
   // then be freed only after it; and no walk back to that row may cross an
   // index array.
-  if (!tail.empty() && tail == lastTail_ && count_ % kTailRun != 0 &&
+  if (!tail.empty() && SameBytes(tail, lastTail_) && count_ % kTailRun != 0 &&
       blocks_.back().capacity - blocks_.back().used >= head) {
     std::memcpy(Append(head, kSharedTail), stored.data(), head);
     return;
@@ -194,12 +213,50 @@ bool TLogDataList::StoredLine(std::size_t i, TStoredLine& line) const {
       // The row before has the same last field.
       line.tail = lastRead_.tail.empty() ? LastField(lastRead_.head) : lastRead_.tail;
     } else {
-      std::size_t anchor = i - 1;
-      while (Entry(anchor) & kSharedTail) --anchor;  // stops within kTailRun rows
-      line.tail = LastField(RowBytes(anchor));
+      line.tail = SharedTail(i);
     }
   }
   lastRead_ = {i, line.head, line.tail};
+  return true;
+}
+
+std::string_view TLogDataList::SharedTail(std::size_t i) const {
+  std::size_t anchor = i - 1;
+  while (Entry(anchor) & kSharedTail) --anchor;  // stops within kTailRun rows
+  return LastField(RowBytes(anchor));
+}
+
+bool TLogDataList::StoredLine(std::size_t i, TStoredLine& line, TLineCursor& at) const {
+  line.follows = at.list_ == this && at.generation_ == generation_ && i == at.next_ && i != 0;
+  if (!line.follows || i >= at.blockEnd_) {
+    const std::size_t b = BlockOf(i);
+    at.list_ = this;
+    at.generation_ = generation_;
+    at.bytes_ = blocks_[b].bytes.get();
+    at.used_ = blocks_[b].used;
+    at.blockEnd_ = b + 1 < blocks_.size() ? blocks_[b + 1].firstRow : count_;
+  }
+  at.next_ = i + 1;
+  const std::uint32_t entry = Entry(i);
+  if (entry & kRecordRow) {
+    line.follows = false;
+    return false;
+  }
+  // Rows added to the block since it was placed start where row blockEnd_ - 1
+  // ended then.
+  const std::size_t start = entry & kOffsetMask;
+  const std::size_t end = i + 1 < at.blockEnd_ ? Entry(i + 1) & kOffsetMask : at.used_;
+  line.head = std::string_view(at.bytes_ + start, end - start);
+  line.tail = {};
+  if (entry & kSharedTail) {
+    if (line.follows) {
+      line.tail = at.tail_.empty() ? LastField(at.head_) : at.tail_;
+    } else {
+      line.tail = SharedTail(i);
+    }
+  }
+  at.head_ = line.head;
+  at.tail_ = line.tail;
   return true;
 }
 

@@ -29,6 +29,22 @@ inline constexpr std::size_t kStoredLinePadding = 64;
 struct TStoredLine {
   std::string_view head;
   std::string_view tail;  // the last field, when it is shared with the row before
+  // Set by a read with a cursor: the row before was the cursor's last read.
+  bool follows = false;
+};
+
+// Where a reader of rows in order stands: the read of the row after the last
+// one it read takes no search for its block.
+class TLineCursor {
+  friend class TLogDataList;
+  const TLogDataList* list_ = nullptr;
+  std::uint64_t generation_ = 0;
+  std::size_t next_ = 0;         // the row after the last read
+  std::size_t blockEnd_ = 0;     // the first row past that row's block
+  const char* bytes_ = nullptr;  // the block's bytes
+  std::size_t used_ = 0;         // where row blockEnd_ - 1 ends
+  std::string_view head_;        // of the last row read
+  std::string_view tail_;
 };
 // Stands in for fields 0 to 2.
 inline constexpr std::string_view kStoredLinePrefix = "0\t0\t0\t";
@@ -71,6 +87,8 @@ class TLogDataList {
   TLogDataView View(std::size_t i) const;
   // Row i's line bytes; false for a row added as a record.
   bool StoredLine(std::size_t i, TStoredLine& line) const;
+  // The same through `cursor`, for rows read in order.
+  bool StoredLine(std::size_t i, TStoredLine& line, TLineCursor& cursor) const;
   // Frees row i's memory; the list must be emptied with Clear afterwards.
   void Dispose(std::size_t i);
   void Clear();
@@ -103,6 +121,8 @@ class TLogDataList {
   }
   std::size_t BlockOf(std::size_t i) const;
   std::string_view RowBytes(std::size_t i) const;
+  // The last field of the nearest row before i that does not share it.
+  std::string_view SharedTail(std::size_t i) const;
   char* Append(std::size_t bytes, std::uint32_t flags);
 
   std::vector<std::unique_ptr<std::uint32_t[]>> index_;

@@ -351,19 +351,22 @@ enum class TShortRow { kPlain, kNotPlain, kLong };
 // ReadPlainRow for a stored line whose fields 3 to 11 lie in its first 64
 // bytes (kLong for any other): their TABs, NULs and digits from one set of
 // masks; field 12 is read apart, from the head or the tail.
-TShortRow ReadShortRow(const TStoredLine& line, TPlainRow& row) {
+TShortRow ReadShortRow(const TStoredLine& line, const TRowLineWriter::TLastDate& last,
+                       TPlainRow& row) {
   const char* const p = line.head.data();
   const std::size_t n = line.head.size();
   const THeadBits bits = HeadBits(p);
   const std::uint64_t inside = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-  std::uint64_t tabs = bits.tabs & inside;
+  // Bit 63 stands for the TABs missing: a row whose field 11 ends there or
+  // later is read the long way.
+  std::uint64_t tabs = (bits.tabs & inside) | std::uint64_t{1} << 63;
   std::uint32_t* const ends = row.ends;
   for (int k = 0; k < kPlainFields - 1; ++k) {
-    std::uint32_t& end = ends[k];
-    end = static_cast<std::uint32_t>(std::countr_zero(tabs));
+    ends[k] = static_cast<std::uint32_t>(std::countr_zero(tabs));
     tabs &= tabs - 1;
+    tabs |= std::uint64_t{1} << 63;
   }
-  if (ends[kOther] >= 64) return n <= 64 ? TShortRow::kNotPlain : TShortRow::kLong;
+  if (ends[kOther] >= 63) return TShortRow::kLong;
   // Fields 3 to 11 with the TAB after them.
   const std::uint64_t fields = BitRange(0, ends[kOther]) | std::uint64_t{1} << ends[kOther];
   const std::uint64_t fieldTabs = bits.tabs & fields;
@@ -380,8 +383,13 @@ TShortRow ReadShortRow(const TStoredLine& line, TPlainRow& row) {
   }
   const std::size_t dateStart = ends[kOther] + 1;
   const bool inHead = dateStart < n;
-  if (!ReadDate(inHead ? p + dateStart : line.tail.data(),
-                inHead ? n - dateStart : line.tail.size(), row.date, row.dateAscii)) {
+  if (!inHead && line.follows && line.tail.data() == last.bytes.data() &&
+      line.tail.size() == last.bytes.size()) {
+    // The date of the row before, read then.
+    row.date = last.bytes;
+    row.dateAscii = last.ascii;
+  } else if (!ReadDate(inHead ? p + dateStart : line.tail.data(),
+                       inHead ? n - dateStart : line.tail.size(), row.date, row.dateAscii)) {
     return TShortRow::kNotPlain;
   }
   row.ascii = (bits.high & fields) == 0 && row.dateAscii;
@@ -397,11 +405,11 @@ TShortRow ReadShortRow(const TStoredLine& line, TPlainRow& row) {
 // A stored line whose row line can be written without parsing: fields 3 to
 // 12 present, not empty and without NUL, and fields 3, 5, 6 and 9 plain
 // decimal digits up to 2147483647.
-bool TRowLineWriter::ReadPlainRow(const TStoredLine& line, TPlainRow& row) {
+bool TRowLineWriter::ReadPlainRow(const TStoredLine& line, const TLastDate& last, TPlainRow& row) {
   const char* const p = line.head.data();
   const std::size_t n = line.head.size();
   if (n == 0) return false;  // may have no data pointer
-  const TShortRow shortRow = ReadShortRow(line, row);
+  const TShortRow shortRow = ReadShortRow(line, last, row);
   if (shortRow != TShortRow::kLong) return shortRow == TShortRow::kPlain;
   // The TABs that end fields 3 to 11 and, when the head has more, field 12.
   std::uint32_t tabs[kPlainFields];
@@ -430,6 +438,8 @@ bool TRowLineWriter::ReadPlainRow(const TStoredLine& line, TPlainRow& row) {
   return true;
 }
 
+TRowLineWriter::TRowLineWriter() : rowLineRoom_(RowLineRoom()) {}
+
 char* TRowLineWriter::Room(std::size_t bytes) {
   if (capacity_ - used_ < bytes) {
     const std::size_t capacity = std::max(used_ + bytes, capacity_ * 2);
@@ -448,13 +458,15 @@ void TRowLineWriter::AppendBytes(std::string_view bytes) {
 
 bool TRowLineWriter::PlainRowOf(const TLogDataList& list, std::size_t i, TPlainRow& row) {
   TStoredLine stored;
-  return list.StoredLine(i, stored) && ReadPlainRow(stored, row);
+  const bool plain = list.StoredLine(i, stored, cursor_) && ReadPlainRow(stored, lastDate_, row);
+  lastDate_ = plain ? TLastDate{row.date, row.dateAscii} : TLastDate{};
+  return plain;
 }
 
 void TRowLineWriter::AppendUtf8(const TLogDataList& list, std::size_t i, std::string_view lineEnd) {
   TPlainRow row;
   if (PlainRowOf(list, i, row)) {
-    char* const dst = Room(PlainRowBytes(row) * 3 + RowLineRoom() + lineEnd.size());
+    char* const dst = Room(PlainRowBytes(row) * 3 + rowLineRoom_ + lineEnd.size());
     auto text = [&row](std::size_t first, std::size_t end, char* at) {
       const std::string_view bytes(row.head + first, end - first);
       if (row.shortHead) {
@@ -517,7 +529,7 @@ void TRowLineWriter::AppendAnsi(const TLogDataList& list, std::size_t i, std::st
               ? std::max(g_actNamesAnsi.names[static_cast<std::size_t>(row.nAct)].size(),
                          TActNamesAnsi::kNameBytes)
               : GetActName(row.nAct).size() * 2;
-      char* const dst = Room(PlainRowBytes(row) + nameBytes + RowLineRoom() + lineEnd.size());
+      char* const dst = Room(PlainRowBytes(row) + nameBytes + rowLineRoom_ + lineEnd.size());
       char* const end = WritePlainRow(row, dst, writeName, text, PaddedCopy);
       used_ += static_cast<std::size_t>(PutLineEnd(lineEnd, end) - dst);
       return;

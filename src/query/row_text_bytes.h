@@ -16,6 +16,7 @@
 // Collects row lines, each followed by a given line end.
 class TRowLineWriter {
  public:
+  TRowLineWriter();
   void AppendUtf8(const TLogDataList& list, std::size_t i, std::string_view lineEnd);
   void AppendAnsi(const TLogDataList& list, std::size_t i, std::string_view lineEnd);
   // Row i's line (UTF-16) and `lineEnd`, apart from the bytes collected;
@@ -44,8 +45,14 @@ class TRowLineWriter {
     std::string_view date;
   };
 
+  // Field 12 of the last row read, when it was plain.
+  struct TLastDate {
+    std::string_view bytes;
+    bool ascii = false;
+  };
+
  private:
-  static bool ReadPlainRow(const TStoredLine& line, TPlainRow& row);
+  static bool ReadPlainRow(const TStoredLine& line, const TLastDate& last, TPlainRow& row);
   // Room for `bytes` more at the end of what is collected.
   char* Room(std::size_t bytes);
   // Row i's fields, or false when it is no plain row.
@@ -55,6 +62,9 @@ class TRowLineWriter {
   std::size_t used_ = 0;
   std::size_t capacity_ = 0;
   TRowReader reader_;
+  TLineCursor cursor_;
+  TLastDate lastDate_;
+  std::size_t rowLineRoom_;        // see RowLineRoom
   platform::TDecodeBuffer units_;  // the last UTF-16 line
   std::u16string text_;
   std::string ansi_;

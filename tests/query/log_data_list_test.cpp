@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -263,6 +264,83 @@ TEST(LogDataList, LinesAndRecordsTogether) {
   TStoredLine stored;
   EXPECT_TRUE(list.StoredLine(2, stored));
   EXPECT_FALSE(list.StoredLine(3, stored));
+}
+
+}  // namespace
+
+namespace {
+
+// Reads through a cursor give what reads by index give, in any order: rows
+// in order across blocks and index arrays, from a middle row, backwards, in
+// jumps, the same row twice, records among the lines, rows added to the last
+// block after the cursor passed it, and a list cleared and filled again.
+TEST(LogDataList, ReadsThroughACursorAsByIndex) {
+  TLogDataList list;
+  const auto fill = [&list](int rows, int seed) {
+    for (int i = 0; i < rows; ++i) {
+      if (i % 997 == 5) {
+        list.Add(Numbered(i));
+        continue;
+      }
+      std::string line = "GS\t" + std::to_string(i) + "\tz\t4\t\xB1\xC8\t1\t2\tname\t";
+      line += i % 30'011 == 30'010 ? std::string(1'500'000, 'x') : "item" + std::to_string(i % 7);
+      line += "\t9\t0\t0\t2024-03-01 00:00:0" + std::to_string((i + seed) / 9 % 10);
+      if (i % 13 == 0) line += "\textra";
+      list.AddLine(line);
+    }
+  };
+  const auto expectOrder = [&list](const std::vector<std::size_t>& order) {
+    TLineCursor cursor;
+    std::size_t last = static_cast<std::size_t>(-1);
+    for (const std::size_t i : order) {
+      SCOPED_TRACE(testing::Message() << "row " << i << " after " << last);
+      TStoredLine byIndex;
+      TStoredLine byCursor;
+      const bool line = list.StoredLine(i, byIndex);
+      ASSERT_EQ(list.StoredLine(i, byCursor, cursor), line);
+      if (line) {
+        ASSERT_EQ(byCursor.head, byIndex.head);
+        ASSERT_EQ(byCursor.tail, byIndex.tail);
+        ASSERT_EQ(byCursor.follows, i != 0 && last == i - 1);
+      }
+      last = i;
+    }
+  };
+  fill(70'000, 0);
+  const auto run = [](std::size_t first, std::size_t end, std::size_t step) {
+    std::vector<std::size_t> rows;
+    for (std::size_t i = first; i < end; i += step) rows.push_back(i);
+    return rows;
+  };
+  std::vector<std::size_t> backwards = run(0, list.Count(), 1);
+  std::reverse(backwards.begin(), backwards.end());
+  std::vector<std::size_t> twice;
+  for (std::size_t i = 4090; i < 4200; ++i) twice.insert(twice.end(), {i, i});
+  for (const std::vector<std::size_t>& order :
+       {run(0, list.Count(), 1), run(33'333, list.Count(), 1), backwards,
+        run(0, list.Count(), 4097), run(1, list.Count(), 63), twice}) {
+    expectOrder(order);
+  }
+  // Rows added after the cursor read the last one.
+  TLineCursor cursor;
+  const std::size_t before = list.Count();
+  TStoredLine stored;
+  for (std::size_t i = 0; i < before; ++i) list.StoredLine(i, stored, cursor);
+  fill(3'000, 5);
+  for (std::size_t i = before; i < list.Count(); ++i) {
+    TStoredLine byIndex;
+    const bool line = list.StoredLine(i, byIndex);
+    ASSERT_EQ(list.StoredLine(i, stored, cursor), line) << "row " << i;
+    if (!line) continue;
+    ASSERT_EQ(stored.head, byIndex.head) << "row " << i;
+    ASSERT_EQ(stored.tail, byIndex.tail) << "row " << i;
+  }
+  list.Clear();
+  fill(5'000, 3);
+  expectOrder(run(0, list.Count(), 1));
+  TStoredLine again;
+  ASSERT_TRUE(list.StoredLine(1, again, cursor));
+  EXPECT_FALSE(again.follows);  // the cursor's last read was of the list before
 }
 
 }  // namespace

@@ -208,6 +208,37 @@ TEST(RowLineWriter, RowsAtTheEndsOfBlocks) {
   }
 }
 
+// One writer over rows read in order while the list grows, and after it was
+// cleared and filled with other lines, their dates shared or not.
+TEST(RowLineWriter, RowsInOrderWhileTheListGrowsAndAfterAClear) {
+  TLogDataList list;
+  TRowLineWriter writer;
+  const auto expectFrom = [&](std::size_t first) {
+    for (std::size_t i = first; i < list.Count(); ++i) {
+      writer.Clear();
+      writer.AppendUtf8(list, i, "\n");
+      ASSERT_EQ(Hex(writer.Bytes()), Hex(ExpectedUtf8(list.View(i)))) << "row " << i;
+    }
+  };
+  const std::string head = "GS\t1\tz\t4\t\xB1\xC8\t1\t2\tname\titem\t5\t0\t0\t";
+  for (const char* date : {"2024-03-01 00:00:00", "2024-03-01 00:00:00", "\xB1\xC8 00:00"}) {
+    list.AddLine(head + date);
+  }
+  expectFrom(0);
+  const std::size_t read = list.Count();
+  for (const char* date : {"\xB1\xC8 00:00", "2024-03-01 00:00:01", "2024-03-01 00:00:01"}) {
+    list.AddLine(head + date);
+  }
+  expectFrom(read);
+  for (const char* date : {"\xB1\xC8 00:00", "\x81", "\x81", "2024-03-01 00:00:00 ", "x y"}) {
+    list.Clear();
+    list.AddLine(head + "2024-03-01 00:00:01");
+    list.AddLine(head + date);
+    list.AddLine(head + date);
+    expectFrom(0);
+  }
+}
+
 TEST(RowLineWriter, CollectsLinesAndBytesInOrder) {
   TLogDataList list;
   list.AddLine(kLines[0]);
