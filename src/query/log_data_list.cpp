@@ -246,17 +246,21 @@ bool TLogDataList::StoredLine(std::size_t i, TStoredLine& line, TLineCursor& at)
   // ended then.
   const std::size_t start = entry & kOffsetMask;
   const std::size_t end = i + 1 < at.blockEnd_ ? Entry(i + 1) & kOffsetMask : at.used_;
-  line.head = std::string_view(at.bytes_ + start, end - start);
-  line.tail = {};
+  // Set from locals: a view read back whole right after its halves were
+  // stored would wait for them.
+  const std::string_view head(at.bytes_ + start, end - start);
+  std::string_view tail;
   if (entry & kSharedTail) {
     if (line.follows) {
-      line.tail = at.tail_.empty() ? LastField(at.head_) : at.tail_;
+      tail = at.tail_.empty() ? LastField(at.head_) : at.tail_;
     } else {
-      line.tail = SharedTail(i);
+      tail = SharedTail(i);
     }
   }
-  at.head_ = line.head;
-  at.tail_ = line.tail;
+  line.head = head;
+  line.tail = tail;
+  at.head_ = head;
+  at.tail_ = tail;
   return true;
 }
 

@@ -171,14 +171,60 @@ CharT* WritePlainRow(const TPlainRow& row, CharT* dst, WriteName writeName, Writ
   return TrimmedEnd(start, dst);
 }
 
+// Bits first to end - 1, for end below 64.
+std::uint64_t BitRange(std::size_t first, std::size_t end) {
+  return (std::uint64_t{1} << end) - (std::uint64_t{1} << first);
+}
+
+// Bit k set when byte k of the 64 at `p` is 0x80 or 0xFF.
+std::uint64_t BytesAlone(const char* p) {
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < 64; i += 16) {
+#if LQ_SSE2
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i alone = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\x80')),
+                                       _mm_cmpeq_epi8(block, _mm_set1_epi8('\xFF')));
+    bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(alone))} << i;
+#else
+    for (std::size_t k = 0; k < 16; ++k) {
+      const auto byte = static_cast<unsigned char>(p[i + k]);
+      bits |= std::uint64_t{byte == 0x80 || byte == 0xFF} << (i + k);
+    }
+#endif
+  }
+  return bits;
+}
+
+// Whether bytes `first` to `end` of a short head round-trip, when told from
+// its high-byte mask: a run of bytes at or above 0x80 that starts a
+// character is pairs, each lead taking the next byte, unless it holds 0x80
+// or 0xFF; a run of even length ends with a whole pair. Runs of odd length
+// and runs with those bytes take PaddedAnsiRoundTrips.
+bool ShortRoundTrips(const TPlainRow& row, std::size_t first, std::size_t end) {
+  const std::uint64_t high = row.headHigh & BitRange(first, end);
+  if (high == 0) return true;
+  constexpr std::uint64_t kEvenBits = 0x5555555555555555;
+  // Past each run, the carry of its first bit lands on the byte after it;
+  // end is below 64, so none is lost.
+  const std::uint64_t starts = high & ~(high << 1);
+  const std::uint64_t afterEven = ((starts & kEvenBits) + high) & ~high;
+  const std::uint64_t afterOdd = ((starts & ~kEvenBits) + high) & ~high;
+  const std::uint64_t oddRuns = (afterEven & ~kEvenBits) | (afterOdd & kEvenBits);
+  if (oddRuns == 0 && (BytesAlone(row.head) & high) == 0) return true;
+  return platform::PaddedAnsiRoundTrips(std::string_view(row.head + first, end - first));
+}
+
 // Whether the fields shown give their bytes back when decoded and encoded.
 // One test for all of them, field 10 included: a row it fails is written
 // the long way, to the same bytes.
 bool RoundTrips(const TPlainRow& row) {
   const std::size_t first = row.ends[kAct] + 1;
-  return platform::PaddedAnsiRoundTrips(
-             std::string_view(row.head + first, row.ends[kOther] - first)) &&
-         (row.dateAscii || platform::PaddedAnsiRoundTrips(row.date));
+  const std::size_t end = row.ends[kOther];
+  const bool fields =
+      row.shortHead
+          ? ShortRoundTrips(row, first, end)
+          : platform::PaddedAnsiRoundTrips(std::string_view(row.head + first, end - first));
+  return fields && (row.dateAscii || platform::PaddedAnsiRoundTrips(row.date));
 }
 
 // The bytes of a row's stored line that its row line is written from.
@@ -317,11 +363,6 @@ THeadBits HeadBits(const char* p) {
 #endif
   }
   return bits;
-}
-
-// Bits first to end - 1, for end below 64.
-std::uint64_t BitRange(std::size_t first, std::size_t end) {
-  return (std::uint64_t{1} << end) - (std::uint64_t{1} << first);
 }
 
 // The bytes of the `n` at `p` up to the first TAB, as field 12; false when
