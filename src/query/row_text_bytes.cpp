@@ -117,14 +117,18 @@ std::string_view Field(const TPlainRow& row, int k) {
   return std::string_view(row.head + start, row.ends[k] - start);
 }
 
-// Copies `bytes`, with 16 readable bytes after them, to `dst`, which has
-// room for 16 bytes more.
+// Copies `bytes`, with 32 readable bytes after them, to `dst`, which has
+// room for 32 bytes more.
 char* PaddedCopy(std::string_view bytes, char* dst) {
 #if LQ_SSE2
-  for (std::size_t i = 0; i < bytes.size(); i += 16) {
+  const auto copy = [&](std::size_t i) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i)));
-  }
+  };
+  // Two steps whatever the length, with no branch: most pieces are shorter.
+  copy(0);
+  copy(16);
+  for (std::size_t i = 32; i < bytes.size(); i += 16) copy(i);
 #else
   std::memcpy(dst, bytes.data(), bytes.size());
 #endif
@@ -403,6 +407,9 @@ TShortRow ReadShortRow(const TStoredLine& line, const TRowLineWriter::TLastDate&
   std::uint64_t tabs = (bits.tabs & inside) | std::uint64_t{1} << 63;
   std::uint32_t* const ends = row.ends;
   for (int k = 0; k < kPlainFields - 1; ++k) {
+#if defined(__GNUC__) || defined(__clang__)
+    if (tabs == 0) __builtin_unreachable();  // bit 63: no test for 0 before the count
+#endif
     ends[k] = static_cast<std::uint32_t>(std::countr_zero(tabs));
     tabs &= tabs - 1;
     tabs |= std::uint64_t{1} << 63;
