@@ -208,6 +208,27 @@ TEST(RowLineWriter, RowsAtTheEndsOfBlocks) {
   }
 }
 
+// Field 11's TAB at each place around byte 63 of the stored line, where the
+// fields stop coming from one set of masks: the map ends in ASCII, a pair or
+// a lead byte alone, field 11 is ASCII or a pair, the date is shared with the
+// row before or not, and ends in ASCII or a pair.
+TEST(RowLineWriter, FieldElevenEndingAroundByte63) {
+  TLogDataList list;
+  for (std::size_t length = 40; length < 56; ++length) {
+    for (const char* mapEnd : {"m", "\xB1\xC8", "\x81"}) {
+      for (const char* other : {"0", "\xB1\xC8"}) {
+        for (const char* date : {"2024-03-01 00:00:00", "2024-03-01 \xB1\xC8"}) {
+          const std::string line = "GS\t1\tz\t4\t" + std::string(length, 'm') + mapEnd +
+                                   "\t1\t2\tn\ti\t5\t0\t" + other + "\t" + date;
+          list.AddLine(line);
+          list.AddLine(line);
+        }
+      }
+    }
+  }
+  ExpectRowLines(list);
+}
+
 // One writer over rows read in order while the list grows, and after it was
 // cleared and filled with other lines, their dates shared or not.
 TEST(RowLineWriter, RowsInOrderWhileTheListGrowsAndAfterAClear) {
