@@ -362,7 +362,7 @@ TEST_F(CliTest, ProgressLineOnlyOnATerminal) {
 
 TEST_F(CliTest, HelpGoesToStdout) {
   const CliResult r = Run({"--help"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("usage: logquery-cli", 0), 0u);
 }
 

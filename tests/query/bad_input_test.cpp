@@ -97,7 +97,7 @@ class BadInputRunTest : public QueryGlobalsTest {
 };
 
 // The names of ManyLines(count, prefix).
-std::vector<std::string> NamesOf(int count, const std::string& prefix) {
+[[maybe_unused]] std::vector<std::string> NamesOf(int count, const std::string& prefix) {
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) names.push_back(prefix + std::to_string(i));
   return names;
@@ -116,7 +116,9 @@ TEST_F(BadInputRunTest, TreeChangedDuringTheRun) {
   const std::string log1 = std::string(kDay1) + "Log-1.txt";
   const std::string readingLog1 = "status:正在查询:@/" + log1;
   const auto oneFile = [&](const TempDir& b) { b.Write(log1, LogLine(1, "a")); };
-  const auto bigFile = [&](const TempDir& b) { b.Write(log1, ManyLines(kBigLines, "n")); };
+  [[maybe_unused]] const auto bigFile = [&](const TempDir& b) {
+    b.Write(log1, ManyLines(kBigLines, "n"));
+  };
   const TCase cases[] = {
       {"appended before it is opened",
        oneFile,
