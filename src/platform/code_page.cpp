@@ -31,16 +31,6 @@ constexpr bool KeepsTrail(std::size_t index) {
   return (cp936::kPairKeepsTrail[index >> 6] >> (index & 63)) & 1;
 }
 
-// std::countr_zero of a value known not to be 0, without the test for 0
-// that the baseline instruction set needs.
-LQ_ALWAYS_INLINE std::size_t CountTrailingZeros(std::uint64_t x) {
-#if defined(__GNUC__) || defined(__clang__)
-  return static_cast<std::size_t>(__builtin_ctzll(x));
-#else
-  return static_cast<std::size_t>(std::countr_zero(x));
-#endif
-}
-
 // Decodes `bytes` into `dst`, which has room for bytes.size() units: no step
 // writes more units than it consumes bytes. Returns the units written.
 std::size_t DecodeInto(std::string_view bytes, char16_t* const dstStart) {

@@ -1,5 +1,9 @@
 #pragma once
-// Compiler-specific attributes behind one set of names.
+// Compiler-specific attributes and built-ins behind one set of names.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 
 #if defined(__GNUC__) || defined(__clang__)
 #define LQ_ALWAYS_INLINE [[gnu::always_inline]] inline
@@ -15,6 +19,20 @@
 #define LQ_NOINLINE
 #define LQ_FLATTEN
 #endif
+
+namespace platform {
+
+// std::countr_zero of a value known not to be 0, without the test for 0
+// that the baseline instruction set needs.
+LQ_ALWAYS_INLINE std::size_t CountTrailingZeros(std::uint64_t x) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<std::size_t>(__builtin_ctzll(x));
+#else
+  return static_cast<std::size_t>(std::countr_zero(x));
+#endif
+}
+
+}  // namespace platform
 
 // Code between LQ_BEGIN_AVX2_CODE and LQ_END_AVX2_CODE is compiled for AVX2,
 // POPCNT and BMI1 beside the baseline; it may run only when

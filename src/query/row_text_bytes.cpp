@@ -11,6 +11,7 @@
 #include "logdata/scan/raw_fields.h"
 #include "logdata/text_utils.h"
 #include "platform/code_page.h"
+#include "platform/compiler.h"
 #include "platform/cpu_features.h"
 #include "query/row_text.h"
 #include "query/utf8_text.h"
@@ -20,7 +21,7 @@ namespace {
 using TPlainRow = TRowLineWriter::TPlainRow;
 
 constexpr int kPlainFields = 10;
-// The fields' places in TPlainRow::fields.
+// Fields 3 to 12 by their places in TPlainRow::ends (kDate: TPlainRow::date).
 constexpr int kAct = 0, kMap = 1, kX = 2, kY = 3, kObject = 4, kItem = 5, kCount = 6, kS11 = 7,
               kOther = 8, kDate = 9;
 
@@ -238,6 +239,12 @@ std::size_t PlainRowBytes(const TPlainRow& row) { return row.ends[kOther] + 1 + 
 // the action name, the TABs, the blank and the converters' slack.
 std::size_t RowLineRoom() { return std::max(ActNameUtf8Room(), std::size_t{64}) + 16; }
 
+// Whether `n` (at most 10) decimal digits at `digits` are a value up to
+// 2147483647.
+bool FitsInt32(const char* digits, std::size_t n) {
+  return n < 10 || digits[0] < '2' || std::string_view(digits, 10) <= "2147483647";
+}
+
 // Whether `field`, with 16 readable bytes from its start, is 1 to 10
 // decimal digits of a value up to 2147483647 (PlainDigitsValue reads it).
 bool PaddedPlainDigits(std::string_view field) {
@@ -249,7 +256,7 @@ bool PaddedPlainDigits(std::string_view field) {
   const auto digits = static_cast<unsigned>(
       _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(units, _mm_set1_epi8(9)), units)));
   const unsigned wanted = (1u << n) - 1;
-  return (digits & wanted) == wanted && (n < 10 || field[0] < '2' || field <= "2147483647");
+  return (digits & wanted) == wanted && FitsInt32(field.data(), n);
 #else
   return PlainDigitsValue(field.data(), n) >= 0;
 #endif
@@ -295,27 +302,7 @@ std::uint32_t Inside(std::size_t i, std::size_t n) {
 // kStoredLinePadding bytes.
 bool FindFieldEnds(const char* p, std::size_t n, std::uint32_t (&ends)[kPlainFields],
                    std::uint64_t& high) {
-  static_assert(kStoredLinePadding >= 64);
-  if (n <= 64) {
-    // Most lines without their shared date: one mask, no count to keep.
-    std::uint64_t tabs = 0, zeros = 0, highs = 0;
-    for (std::size_t i = 0; i < 64; i += 32) {
-      const TBlockBits bits = BlockBits(p + i);
-      tabs |= std::uint64_t{bits.tabs} << i;
-      zeros |= std::uint64_t{bits.zeros} << i;
-      highs |= std::uint64_t{bits.high} << i;
-    }
-    const std::uint64_t inside = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-    if (zeros & inside) return false;
-    high = highs & inside;
-    tabs &= inside;
-    for (std::uint32_t& end : ends) {
-      end = tabs == 0 ? static_cast<std::uint32_t>(n)
-                      : static_cast<std::uint32_t>(std::countr_zero(tabs));
-      tabs &= tabs - 1;
-    }
-    return true;
-  }
+  static_assert(kStoredLinePadding >= 32);
   // With room for the places written past kPlainFields.
   std::uint32_t tabs[kPlainFields + 32];
   std::size_t count = 0;
@@ -398,6 +385,7 @@ enum class TShortRow { kPlain, kNotPlain, kLong };
 // masks; field 12 is read apart, from the head or the tail.
 TShortRow ReadShortRow(const TStoredLine& line, const TRowLineWriter::TLastDate& last,
                        TPlainRow& row) {
+  static_assert(kStoredLinePadding >= 64);  // the first 64 bytes of any head are read
   const char* const p = line.head.data();
   const std::size_t n = line.head.size();
   const THeadBits bits = HeadBits(p);
@@ -407,10 +395,8 @@ TShortRow ReadShortRow(const TStoredLine& line, const TRowLineWriter::TLastDate&
   std::uint64_t tabs = (bits.tabs & inside) | std::uint64_t{1} << 63;
   std::uint32_t* const ends = row.ends;
   for (int k = 0; k < kPlainFields - 1; ++k) {
-#if defined(__GNUC__) || defined(__clang__)
-    if (tabs == 0) __builtin_unreachable();  // bit 63: no test for 0 before the count
-#endif
-    ends[k] = static_cast<std::uint32_t>(std::countr_zero(tabs));
+    // Never 0, for bit 63.
+    ends[k] = static_cast<std::uint32_t>(platform::CountTrailingZeros(tabs));
     tabs &= tabs - 1;
     tabs |= std::uint64_t{1} << 63;
   }
@@ -423,7 +409,7 @@ TShortRow ReadShortRow(const TStoredLine& line, const TRowLineWriter::TLastDate&
   }
   const auto digitsField = [&](std::size_t first, std::size_t end) {
     return end - first <= 10 && (bits.nonDigits & BitRange(first, end)) == 0 &&
-           (end - first < 10 || p[first] < '2' || std::string_view(p + first, 10) <= "2147483647");
+           FitsInt32(p + first, end - first);
   };
   if (!digitsField(0, ends[kAct]) || !digitsField(ends[kMap] + 1, ends[kX]) ||
       !digitsField(ends[kX] + 1, ends[kY]) || !digitsField(ends[kItem] + 1, ends[kCount])) {

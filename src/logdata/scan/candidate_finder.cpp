@@ -43,14 +43,10 @@ inline TCodeTest ActionCodeOnBytes(const TLineFilter& filter, const char* line, 
   // into the line; the field's are the high ones.
   std::uint32_t x;
   std::memcpy(&x, line + end - 4, 4);
-  const std::uint32_t keep = ~std::uint32_t{0} << (8 * (4 - n));
-  const std::uint32_t field = x & keep;
-  const std::uint32_t zeros = 0x30303030u & keep;
-  const bool digits =
-      (field & 0xF0F0F0F0u) == zeros && ((field + (0x06060606u & keep)) & 0xF0F0F0F0u) == zeros;
-  if (!digits) return kUndecided;
-  const std::uint32_t code = PackedDigitsValue(static_cast<std::uint64_t>(field - zeros) << 32);
-  return filter.CodeChecked(code) ? TCodeTest::Checked : TCodeTest::Unchecked;
+  const std::int64_t code = HighDigitsValue(std::uint64_t{x} << 32, n);
+  if (code < 0) return kUndecided;
+  return filter.CodeChecked(static_cast<std::uint32_t>(code)) ? TCodeTest::Checked
+                                                              : TCodeTest::Unchecked;
 }
 
 }  // namespace

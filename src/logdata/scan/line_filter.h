@@ -109,8 +109,8 @@ class TLineFilter {
   };
   std::vector<std::int32_t> itemIds_;
   std::vector<TIdLead> idLeads_;  // of itemIds_, when nonzeroIds_
-  bool nonzeroIds_ = false;
-  int lastField_ = 0;  // no ID in itemIds_ is 0
+  bool nonzeroIds_ = false;       // no ID in itemIds_ is 0
+  int lastField_ = 0;
   bool testAction_ = false;
   std::array<bool, kTabledCodes> checkedCodes_{};  // IsActChecked of the codes below it
 };

@@ -27,6 +27,20 @@ inline std::int32_t FieldBytesToInt(std::string_view field, std::int32_t def) {
   return plain >= 0 ? static_cast<std::int32_t>(plain) : BytesToIntDef(field, def);
 }
 
+// The value of the `n` (1 to 8) bytes that are the high bytes of `x`, a
+// little-endian load that ends with them, when they are all decimal digits;
+// -1 when one is not. No branch on the digits.
+inline std::int64_t HighDigitsValue(std::uint64_t x, std::size_t n) {
+  const std::uint64_t keep = ~std::uint64_t{0} << (8 * (8 - n));
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
+  const std::uint64_t zeros = 0x3030303030303030 & keep;
+  const std::uint64_t field = x & keep;
+  // Bytes of 0x30 to 0x3F plus 6 stay below 0x46: no carry between them.
+  const bool digits =
+      (field & kHigh) == zeros && ((field + (0x0606060606060606 & keep)) & kHigh) == zeros;
+  return digits ? std::int64_t{PackedDigitsValue(field - zeros)} : -1;
+}
+
 // FieldBytesToInt of field `k`.
 inline std::int32_t FieldInt(TLineFields& fields, int k, std::int32_t def) {
   return FieldBytesToInt(fields.Field(k), def);
@@ -42,13 +56,8 @@ inline std::int32_t FieldInt(const TMaskedFields& fields, int k, std::int32_t de
     if (n - 1 < 8 && end - fields.Line() >= 8) {
       std::uint64_t x;
       std::memcpy(&x, end - 8, 8);  // the field's bytes are the high ones
-      const std::uint64_t keep = ~std::uint64_t{0} << (8 * (8 - n));
-      constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
-      constexpr std::uint64_t kZeros = 0x3030303030303030;
-      // A carry out of a lower byte can only fail a digit, never pass one.
-      const bool digits = ((x & kHigh & keep) == (kZeros & keep)) &&
-                          (((x + 0x0606060606060606) & kHigh & keep) == (kZeros & keep));
-      if (digits) return static_cast<std::int32_t>(PackedDigitsValue((x & keep) - (kZeros & keep)));
+      const std::int64_t value = HighDigitsValue(x, n);
+      if (value >= 0) return static_cast<std::int32_t>(value);
     }
   }
   return FieldBytesToInt(field, def);
