@@ -5,19 +5,22 @@
 #include <cstdint>
 #include <cstring>
 
+#include "logdata/actions.h"
 #include "logdata/scan/byte_masks.h"
 #include "logdata/scan/line_fields.h"
 #include "logdata/scan/raw_fields.h"
 
-TCandidateFinder::TCandidateFinder(const TSearchCondition& cond1, const TSearchCondition& cond2)
-    : filter_(cond1, cond2), markers_(cond1, cond2) {
-  char a;
-  char b;
-  if (filter_.HitBytes(a, b)) masks_.ChooseHitBytes(a, b);
-  byActionCode_ = std::endian::native == std::endian::little && filter_.ActionCodeAlone();
-}
-
 namespace {
+
+// The checked codes for TActionCodeMarks: none when a code beyond the table is
+// checked.
+std::array<bool, TActionCodeMarks::kTabledCodes> MarkableCodes(const TLineFilter& filter) {
+  static_assert(TActionCodeMarks::kTabledCodes == TLineFilter::kTabledCodes);
+  for (const TCmd& entry : g_CmdList) {
+    if (entry.Check && entry.Cmd >= static_cast<std::int32_t>(TLineFilter::kTabledCodes)) return {};
+  }
+  return filter.CheckedCodes();
+}
 
 enum class TCodeTest { Unchecked, Checked, Undecided };
 
@@ -50,6 +53,15 @@ inline TCodeTest ActionCodeOnBytes(const TLineFilter& filter, const char* line, 
 }
 
 }  // namespace
+
+TCandidateFinder::TCandidateFinder(const TSearchCondition& cond1, const TSearchCondition& cond2)
+    : filter_(cond1, cond2), markers_(cond1, cond2), codeMarks_(MarkableCodes(filter_)) {
+  char a;
+  char b;
+  if (filter_.HitBytes(a, b)) masks_.ChooseHitBytes(a, b);
+  byActionCode_ = std::endian::native == std::endian::little && filter_.ActionCodeAlone();
+  byCodeMarks_ = byActionCode_ && codeMarks_.Usable();
+}
 
 // Whether batch_ holds the line that starts at `p` as batchNext_ or the line
 // after it; batchNext_ is then that line.
@@ -108,6 +120,66 @@ std::size_t TCandidateFinder::SkipByActionCode(TRawLines& lines, std::size_t max
   return count;
 }
 
+// For a run that tests the action code alone, when its codes give marks: the
+// lines with no mark are passed over a batch at a time, and each line with one
+// is decided on its field 3 where ActionCodeOnBytes can. Stops as
+// SkipByActionCode does; batches with an empty line and the bytes near the
+// end go to SkipByActionCode.
+std::size_t TCandidateFinder::SkipByCodeMarks(TRawLines& lines, std::size_t maxLines,
+                                              bool& stopped) {
+  std::size_t count = 0;
+  stopped = lines.Position() == testedLine_;
+  while (!stopped && count < maxLines && !lines.AtEnd()) {
+    const char* const p = lines.Position();
+    if (!codeMarks_.Holds(p)) codeMarks_.Load(p, lines.End());
+    if (!codeMarks_.Holds(p) || codeMarks_.HasEmptyLine()) {
+      count += SkipByActionCode(lines, maxLines - count, stopped);
+      break;
+    }
+    const char* const base = codeMarks_.Base();
+    const std::size_t limit = codeMarks_.Limit();
+    const auto at = static_cast<std::size_t>(p - base);
+    const std::size_t mark = codeMarks_.NextMark(at, limit);
+    const std::size_t before = codeMarks_.CountEnds(at, mark);  // lines before the mark's
+    if (before > 0) {
+      const std::size_t taken = std::min(before, maxLines - count);
+      lines.PassLine(
+          base + (taken == before ? codeMarks_.LastEndBefore(mark) : codeMarks_.NthEnd(at, taken)));
+      count += taken;
+      if (taken < before) break;
+    }
+    const std::size_t end = codeMarks_.NextEnd(mark, limit);
+    if (end == limit) {
+      // The line at the mark, or the first after the last end, runs past
+      // the covered bytes: from its start on, or by the field walk when
+      // it is longer than a batch.
+      if (before == 0) break;
+      codeMarks_.Load(lines.Position(), lines.End());
+      continue;
+    }
+    if (count == maxLines) break;
+    const char* const line = lines.Position();
+    const auto length = static_cast<std::size_t>(base + end - line);
+    TCodeTest test = TCodeTest::Undecided;
+    if (lines.End() - line >= 64) {
+      test = ActionCodeOnBytes(filter_, line, length, bytemask::WideEqualTo(line, '\t'));
+    }
+    if (test == TCodeTest::Unchecked) {
+      lines.PassLine(base + end);
+      ++count;
+      continue;
+    }
+    if (test == TCodeTest::Checked) {
+      testedLine_ = line;
+      testedVerdict_ = filter_.CheckedCodeVerdict();
+      lines.KnowBreak(base + end);
+      stopped = true;
+    }
+    break;
+  }
+  return count;
+}
+
 std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxLines) {
   if (markers_.Empty() && filter_.TestsBytes()) return SkipByFields(lines, maxLines);
   return lines.Skip(maxLines, markers_.NextCandidate(lines.Position()));
@@ -124,7 +196,8 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
   while (count < maxLines && !lines.AtEnd()) {
     if (byActionCode_) {
       bool stopped = false;
-      count += SkipByActionCode(lines, maxLines - count, stopped);
+      count += byCodeMarks_ ? SkipByCodeMarks(lines, maxLines - count, stopped)
+                            : SkipByActionCode(lines, maxLines - count, stopped);
       if (stopped || count == maxLines || lines.AtEnd()) break;
     }
     const char* const p = lines.Position();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "logdata/conditions.h"
+#include "logdata/scan/action_code_marks.h"
 #include "logdata/scan/batch_lines.h"
 #include "logdata/scan/block_masks.h"
 #include "logdata/scan/line_filter.h"
@@ -23,6 +24,7 @@ class TCandidateFinder {
   void Reset(const TRawLines& lines) {
     markers_.Reset(lines.End());
     masks_.Clear();
+    codeMarks_.Clear();
     batchBase_ = nullptr;
     testedLine_ = nullptr;
   }
@@ -41,13 +43,16 @@ class TCandidateFinder {
  private:
   std::size_t SkipByFields(TRawLines& lines, std::size_t maxLines);
   std::size_t SkipByActionCode(TRawLines& lines, std::size_t maxLines, bool& stopped);
+  std::size_t SkipByCodeMarks(TRawLines& lines, std::size_t maxLines, bool& stopped);
   bool BatchHolds(const char* p);
 
   TLineFilter filter_;
   TLineMarkers markers_;
-  TBlockMasks masks_;          // of the bytes ahead, for SkipByFields
-  bool byActionCode_ = false;  // SkipByActionCode may be used
-  TBatchLines batch_;          // of masks_ when they start at batchBase_
+  TBlockMasks masks_;           // of the bytes ahead, for SkipByFields
+  bool byActionCode_ = false;   // SkipByActionCode may be used
+  TActionCodeMarks codeMarks_;  // for SkipByCodeMarks
+  bool byCodeMarks_ = false;    // SkipByCodeMarks may be used
+  TBatchLines batch_;           // of masks_ when they start at batchBase_
   const char* batchBase_ = nullptr;
   std::size_t batchNext_ = 0;         // the line of batch_ that SkipByActionCode is to take next
   const char* testedLine_ = nullptr;  // start of a line SkipByFields did not reject

@@ -68,6 +68,7 @@ class TLineFilter {
   // Whether action code `code` (below kTabledCodes) is checked.
   static constexpr std::uint32_t kTabledCodes = 1000;
   bool CodeChecked(std::uint32_t code) const { return checkedCodes_[code]; }
+  const std::array<bool, kTabledCodes>& CheckedCodes() const { return checkedCodes_; }
   // The highest field number that FieldsVerdict reads.
   int LastField() const { return lastField_; }
   // Tests on the decoded, trimmed line: the containment conditions' texts.

@@ -356,7 +356,28 @@ TEST_P(CandidateFinderTest, ActionCodesAsTheParseReadsField3) {
                                      " ",
                                      "\xB0\xA1",
                                      "+111",
-                                     "1111"};
+                                     "1111",
+                                     "00111",
+                                     "+0111",
+                                     "  111",
+                                     " +111",
+                                     "0X6F",
+                                     "x6F",
+                                     "X6f",
+                                     "$0000006F",
+                                     "-$FFFFFF91",
+                                     "-0xFFFFFF91",
+                                     "- 111",
+                                     "0012",
+                                     " 12",
+                                     "$C",
+                                     "X1e",
+                                     "-$FFFFFFF4",
+                                     "26",
+                                     "026",
+                                     "x1A",
+                                     "261",
+                                     "2 6"};
   const std::u16string longName(130, u'a');
   std::string data;
   for (const std::string_view field : fields) {
@@ -364,7 +385,7 @@ TEST_P(CandidateFinderTest, ActionCodesAsTheParseReadsField3) {
     data += Line(field, u"比奇", u"Bob", u"木剑", "7", longName);
   }
   const std::vector<std::int32_t> checkedSets[] = {
-      {0}, {5}, {12, 30}, {111}, {111, 112, 113, 114}, {0, 5, 111}};
+      {0}, {5}, {12, 30}, {111}, {111, 112, 113, 114}, {0, 5, 111}, {26}, {12, 26, 111, 114}};
   for (const std::vector<std::int32_t>& checked : checkedSets) {
     for (const bool withId : {false, true}) {
       SCOPED_TRACE(::testing::PrintToString(checked) + (withId ? " with an ID" : ""));
@@ -389,8 +410,9 @@ TEST_P(CandidateFinderTest, ActionCodesAsTheParseReadsField3) {
 // on its bytes exactly when the parse accepts it, taken a few lines at a time
 // or many.
 TEST_P(CandidateFinderTest, ActionCodeAloneAtEveryBlockOffset) {
-  const std::string_view codes[] = {"111", "5",  "12", "114",    "0",   "1111",
-                                    "011", "-1", " 5", "11\x81", "999", ""};
+  const std::string_view codes[] = {"111", "5",    "12",  "114",    "0",   "1111",
+                                    "011", "-1",   " 5",  "11\x81", "999", "",
+                                    "26",  "0x6F", "X1a", "+12",    "0026"};
   const char* const breaks[] = {"\r\n", "\n", "\r"};
   // Field 1 takes checked codes as well: a line whose TABs were counted on
   // into the next line would read one.
@@ -422,7 +444,7 @@ TEST_P(CandidateFinderTest, ActionCodeAloneAtEveryBlockOffset) {
   const std::size_t half = data.find("\r\n", data.size() / 2) + 2;
   variants.push_back(data.substr(0, half) + "\r\n" + data.substr(half));
   const std::vector<std::int32_t> checkedSets[] = {
-      {111}, {111, 112, 113, 114}, {5, 12}, {0}, {0, 5, 111}};
+      {111}, {111, 112, 113, 114}, {5, 12}, {0}, {0, 5, 111}, {26}, {12, 26, 111, 114}};
   for (const std::vector<std::int32_t>& checked : checkedSets) {
     SCOPED_TRACE(::testing::PrintToString(checked));
     for (TCmd& entry : g_CmdList) {
