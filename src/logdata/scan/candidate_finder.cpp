@@ -9,6 +9,7 @@
 #include "logdata/scan/byte_masks.h"
 #include "logdata/scan/line_fields.h"
 #include "logdata/scan/raw_fields.h"
+#include "platform/compiler.h"
 
 namespace {
 
@@ -52,6 +53,61 @@ inline TCodeTest ActionCodeOnBytes(const TLineFilter& filter, const char* line, 
                                                               : TCodeTest::Unchecked;
 }
 
+// Whether a line of the walk's bytes, 16 to 127 bytes long and its own
+// trimmed line, reads a nonzero item ID; false as well when the plain forms
+// below do not tell. `tabs0`, `tabs1`: its TABs (none past its end). Field 3
+// of one to eight digits that ends eight bytes or more into the line reads
+// as an action code; fields 4 to 8, within the 64 bytes after it, are not
+// empty when no two TABs between them touch; a field 9 of one to ten
+// digits, the first 1-9, within the 32-bit range reads as a nonzero ID.
+// Each digit field is read by one or two loads of the eight bytes before its
+// end.
+inline bool ReadsNonzeroItemId(const char* line, std::size_t length, std::uint64_t tabs0,
+                               std::uint64_t tabs1) {
+  // The TABs after fields 2 and 3 lie in the first word.
+  std::uint64_t t = tabs0 & (tabs0 - 1);
+  t &= t - 1;
+  const std::size_t tab2 = platform::CountTrailingZeros(t | std::uint64_t{1} << 63);
+  t &= t - 1;
+  if (t == 0) return false;
+  const std::size_t tab3 = platform::CountTrailingZeros(t);
+  const std::size_t n3 = tab3 - tab2 - 1;
+  if (n3 - 1 >= 8 || tab3 < 8) return false;
+  std::uint64_t x;
+  std::memcpy(&x, line + tab3 - 8, 8);
+  if (HighDigitsValue(x, n3) < 0) return false;
+  // The TABs of the 64 bytes after TAB 3 (bit i for byte tab3 + 1 + i),
+  // where TABs 4 to 8 and the one after field 9 are looked for.
+  const std::uint64_t w = (tabs0 >> tab3 >> 1) | (tabs1 << (63 - tab3));
+  std::uint64_t u = w;
+  for (int k = 0; k < 4; ++k) u &= u - 1;
+  if (u == 0) return false;
+  const std::size_t tab8 = platform::CountTrailingZeros(u);  // from tab3 + 1
+  // Fields 4 to 8 are not empty: no TAB right after TAB 3 or after another.
+  const std::uint64_t upToTab8 = ~std::uint64_t{0} >> (63 - tab8);
+  if ((w & ((w << 1) | 1) & upToTab8) != 0) return false;
+  u &= u - 1;
+  std::size_t end;
+  if (u != 0) {
+    end = tab3 + 1 + platform::CountTrailingZeros(u);
+  } else if (tab3 + 65 >= length) {
+    end = length;
+  } else {
+    return false;
+  }
+  const std::size_t start9 = tab3 + 2 + tab8;
+  const std::size_t n = end - start9;
+  if (n - 1 >= 10 || line[start9] == '0') return false;
+  std::uint64_t low;
+  std::uint64_t high;
+  std::memcpy(&low, line + end - 8, 8);
+  std::memcpy(&high, line + end - 16, 8);
+  const bool long_ = n > 8;
+  const std::int64_t lowValue = HighDigitsValue(low, long_ ? 8 : n);
+  const std::int64_t highValue = long_ ? HighDigitsValue(high, long_ ? n - 8 : 1) : 0;
+  return (lowValue | highValue) >= 0 && highValue * 100000000 + lowValue <= 2147483647;
+}
+
 }  // namespace
 
 TCandidateFinder::TCandidateFinder(const TSearchCondition& cond1, const TSearchCondition& cond2)
@@ -61,6 +117,7 @@ TCandidateFinder::TCandidateFinder(const TSearchCondition& cond1, const TSearchC
   if (filter_.HitBytes(a, b)) masks_.ChooseHitBytes(a, b);
   byActionCode_ = std::endian::native == std::endian::little && filter_.ActionCodeAlone();
   byCodeMarks_ = byActionCode_ && codeMarks_.Usable();
+  byZeroItemId_ = std::endian::native == std::endian::little && filter_.ZeroItemIdAlone();
 }
 
 // Whether batch_ holds the line that starts at `p` as batchNext_ or the line
@@ -76,6 +133,18 @@ bool TCandidateFinder::BatchHolds(const char* p) {
   return false;
 }
 
+// Makes batch_ hold the line at the lines' position, finding the lines from
+// there on unless it does; false when no whole line lies in the masks.
+bool TCandidateFinder::BatchFrom(const TRawLines& lines) {
+  const char* const p = lines.Position();
+  if (BatchHolds(p)) return true;
+  masks_.Load(p, lines.End());
+  batch_.Find(masks_);
+  batchBase_ = p;
+  batchNext_ = 0;
+  return batch_.Count() > 0;
+}
+
 // For a run that tests the action code alone: the lines of a batch of masks
 // at once, each decided on its field 3 where ActionCodeOnBytes can. It stops
 // before a line it cannot decide (`stopped` false), which is left to the
@@ -86,14 +155,7 @@ std::size_t TCandidateFinder::SkipByActionCode(TRawLines& lines, std::size_t max
   // A line already tested and not rejected waits for the caller.
   stopped = lines.Position() == testedLine_;
   while (!stopped && count < maxLines && !lines.AtEnd()) {
-    const char* const p = lines.Position();
-    if (!BatchHolds(p)) {
-      masks_.Load(p, lines.End());
-      batch_.Find(masks_);
-      batchBase_ = p;
-      batchNext_ = 0;
-      if (batch_.Count() == 0) break;
-    }
+    if (!BatchFrom(lines)) break;
     const std::size_t first = batchNext_;
     const std::size_t last = std::min(batch_.Count(), first + (maxLines - count));
     std::size_t k = first;
@@ -180,6 +242,46 @@ std::size_t TCandidateFinder::SkipByCodeMarks(TRawLines& lines, std::size_t maxL
   return count;
 }
 
+// For a run that tests item ID 0 alone: the lines of a batch of masks at once,
+// each within 128 bytes that starts and ends with a byte above 0x20 (its own
+// trimmed line) read on its TAB masks, passed over while they read a
+// nonzero ID. It stops before any other line, which is left to the field
+// walk.
+std::size_t TCandidateFinder::SkipByNonzeroItemId(TRawLines& lines, std::size_t maxLines) {
+  std::size_t count = 0;
+  while (count < maxLines && !lines.AtEnd() && lines.Position() != testedLine_) {
+    if (!BatchFrom(lines)) break;
+    const std::size_t first = batchNext_;
+    const std::size_t last = std::min(batch_.Count(), first + (maxLines - count));
+    const std::size_t blocks = masks_.Count();
+    std::size_t k = first;
+    for (; k < last; ++k) {
+      const std::size_t start = batch_.Start(batchBase_, k);
+      const std::size_t length = batch_.End(k) - start;
+      const char* const line = batchBase_ + start;
+      if (length - 16 >= 112 || start / 64 + 2 >= blocks ||
+          static_cast<unsigned char>(line[0]) <= 0x20 ||
+          static_cast<unsigned char>(line[length - 1]) <= 0x20) {
+        break;
+      }
+      std::uint64_t tabs0 = masks_.TabsFrom(start);
+      std::uint64_t tabs1 = masks_.TabsFrom(start + 64);
+      if (length < 64) {
+        tabs0 &= (std::uint64_t{1} << length) - 1;
+        tabs1 = 0;
+      } else {
+        tabs1 &= (std::uint64_t{1} << (length - 64)) - 1;
+      }
+      if (!ReadsNonzeroItemId(line, length, tabs0, tabs1)) break;
+    }
+    count += k - first;
+    if (k > first) lines.PassLine(batchBase_ + batch_.End(k - 1));
+    batchNext_ = k;
+    if (k < last) break;
+  }
+  return count;
+}
+
 std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxLines) {
   if (markers_.Empty() && filter_.TestsBytes()) return SkipByFields(lines, maxLines);
   return lines.Skip(maxLines, markers_.NextCandidate(lines.Position()));
@@ -194,6 +296,11 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
   constexpr std::size_t kWide = bytemask::kWide;
   std::size_t count = 0;
   while (count < maxLines && !lines.AtEnd()) {
+    if (byZeroItemId_) {
+      count += SkipByNonzeroItemId(lines, maxLines - count);
+      // A line already tested and not rejected waits for the caller.
+      if (count == maxLines || lines.AtEnd() || lines.Position() == testedLine_) break;
+    }
     if (byActionCode_) {
       bool stopped = false;
       count += byCodeMarks_ ? SkipByCodeMarks(lines, maxLines - count, stopped)

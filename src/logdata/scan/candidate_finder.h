@@ -44,7 +44,9 @@ class TCandidateFinder {
   std::size_t SkipByFields(TRawLines& lines, std::size_t maxLines);
   std::size_t SkipByActionCode(TRawLines& lines, std::size_t maxLines, bool& stopped);
   std::size_t SkipByCodeMarks(TRawLines& lines, std::size_t maxLines, bool& stopped);
+  std::size_t SkipByNonzeroItemId(TRawLines& lines, std::size_t maxLines);
   bool BatchHolds(const char* p);
+  bool BatchFrom(const TRawLines& lines);
 
   TLineFilter filter_;
   TLineMarkers markers_;
@@ -52,6 +54,7 @@ class TCandidateFinder {
   bool byActionCode_ = false;   // SkipByActionCode may be used
   TActionCodeMarks codeMarks_;  // for SkipByCodeMarks
   bool byCodeMarks_ = false;    // SkipByCodeMarks may be used
+  bool byZeroItemId_ = false;   // SkipByNonzeroItemId may be used
   TBatchLines batch_;           // of masks_ when they start at batchBase_
   const char* batchBase_ = nullptr;
   std::size_t batchNext_ = 0;         // the line of batch_ that SkipByActionCode is to take next

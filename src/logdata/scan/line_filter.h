@@ -5,6 +5,7 @@
 // action code, the item ID, containment of printable ASCII texts); otherwise
 // it is parsed and tested in full.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -61,6 +62,12 @@ class TLineFilter {
   // code is not checked and CheckedCodeVerdict() when it is.
   bool ActionCodeAlone() const {
     return testAction_ && itemIds_.empty() && fieldNeedles_.empty() && fieldTexts_.empty();
+  }
+  // Whether BytesVerdict reads the item ID alone, wanted 0: it is Reject
+  // exactly when the line reads a nonzero ID, and Accept otherwise.
+  bool ZeroItemIdAlone() const {
+    return !testAction_ && fieldNeedles_.empty() && fieldTexts_.empty() && !itemIds_.empty() &&
+           std::all_of(itemIds_.begin(), itemIds_.end(), [](std::int32_t id) { return id == 0; });
   }
   TLineVerdict CheckedCodeVerdict() const {
     return decidesAll_ ? TLineVerdict::Accept : TLineVerdict::Unsure;

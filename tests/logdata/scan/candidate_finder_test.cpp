@@ -292,6 +292,78 @@ TEST_P(CandidateFinderTest, ItemIdsAsTheParseReadsField9) {
   }
 }
 
+// Item ID 0 alone: field 9 in the forms the parse reads (plain digits of
+// every length up to overflow, zeros, signs, hexadecimal, NUL, empty), after
+// field 3 and fields 4 to 8 in the forms that end the parse before it, in
+// lines that start or end with a blank, end at field 9 or run past 128
+// bytes, at every offset of the 64-byte blocks, in data cut at many points:
+// each line is accepted on its bytes exactly when the parse accepts it.
+TEST_P(CandidateFinderTest, ItemIdZeroAtEveryBlockOffset) {
+  const std::string_view ids[] = {"7",
+                                  "12",
+                                  "123456789",
+                                  "1234567890",
+                                  "2147483647",
+                                  "2147483648",
+                                  "9999999999",
+                                  "12345678901",
+                                  "0",
+                                  "00",
+                                  "01",
+                                  "-0",
+                                  "+7",
+                                  "$0",
+                                  "x0",
+                                  "0x7",
+                                  "7\0"sv,
+                                  "\0"
+                                  "7"sv,
+                                  "",
+                                  "7a",
+                                  "\x81"
+                                  "7"};
+  const std::string_view heads[] = {"Z\t8\tm\t1\t2\tBob\titem",   "Z\t\t m\t1\t2\tBob\titem",
+                                    "Z\t-1\tm\t1\t2\tBob\titem",  "Z\tab\tm\t1\t2\tBob\titem",
+                                    "Z\t8\tm\t\t2\tBob\titem",    "Z\t8\tm\t1\t2\tBob\t",
+                                    "Z\t123456789\tm\t1\t2\tB\ti"};
+  const std::string longName(120, 'n');
+  std::string data;
+  std::size_t count = 0;
+  for (std::size_t pad = 1; pad <= 70; ++pad) {
+    const std::string first(pad, 'p');
+    for (std::size_t i = 0; i < std::size(ids); ++i) {
+      const std::string_view id = ids[i];
+      // Each ID after each head at one pad in seven.
+      const std::string head = first + "\t7\t" + std::string(heads[(pad + i) % std::size(heads)]);
+      std::string tail = "\t";
+      tail += id;
+      const std::string lines[] = {
+          head + tail + "\t0\t0\t2024-03-01 10:00:00",
+          head + tail,
+          " " + head + tail + "\t0",
+          head + tail + " ",
+          first + "\t7\tZ\t8\tm\t1\t2\t" + longName + "\titem" + tail + "\t0",
+          first + "\t7\tZ\t8" + tail,
+      };
+      for (const std::string& line : lines) data += line + (count++ % 2 ? "\r\n" : "\n");
+    }
+  }
+  std::vector<std::string> variants = {data, data.substr(0, data.size() - 1)};
+  for (std::size_t i = 1; i < 12; ++i) {
+    variants.push_back(data.substr(0, data.size() * i / 12 + i % 3));
+  }
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    for (const std::size_t maxLines : {std::size_t{3}, std::size_t{500}}) {
+      SCOPED_TRACE(::testing::Message() << "variant " << v << ", " << maxLines << " at a time");
+      const TAcceptedCounts counts = AcceptedLines(variants[v], PrepareCondition(ckItemId, u"0"),
+                                                   PrepareCondition(ckNone, u""), maxLines);
+      if (HasFailure()) return;
+      EXPECT_GT(counts.accepted, 0);
+      EXPECT_EQ(counts.decided, counts.accepted);
+    }
+  }
+}
+
 // Field 3 in every form the parse takes (blanks, signs, leading zeros,
 // hexadecimal, NUL, bytes of 0x80 or more, overflow, longer fields), in lines
 // within 128 bytes and longer ones, for checked sets of one-, two- and
