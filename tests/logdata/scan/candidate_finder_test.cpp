@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <string_view>
@@ -184,6 +185,12 @@ TEST_P(CandidateFinderTest, LeavesTheLinesThatMayMatch) {
     EXPECT_EQ(Candidates(data, finder, &decided), c.candidates);
     EXPECT_EQ(decided, c.decided);
   }
+}
+
+std::string Cat(std::initializer_list<std::string_view> parts) {
+  std::string joined;
+  for (const std::string_view part : parts) joined += part;
+  return joined;
 }
 
 std::u16string LowerAscii(std::u16string text) {
@@ -530,6 +537,96 @@ TEST_P(CandidateFinderTest, ActionCodeAloneAtEveryBlockOffset) {
         if (HasFailure()) return;
         EXPECT_GT(counts.accepted, 0);
         EXPECT_EQ(counts.decided, counts.accepted);
+      }
+    }
+  }
+}
+
+// A one-letter text (and one that starts with that letter) in each field, as
+// an ASCII byte and as the trail of a pair, in lines that start at every
+// offset of the 64-byte blocks, span blocks, reach 128 bytes or more, start
+// with a blank, a TAB or a NUL, hold an odd number of TABs (which shifts the
+// fields' parity of no later line), hold a NUL before the letter, or are
+// short; after each kind of break, in data cut at many points or ended by an
+// empty line, by every containment kind, a few lines at a time and many:
+// each line is accepted on its bytes exactly when the parse accepts it.
+TEST_P(CandidateFinderTest, OneLetterTextsAtEveryBlockOffset) {
+  // The fields of an ordinary line; `letterField` (-1: none) gets `letter`.
+  auto lineWith = [](std::size_t pad, int letterField, std::string_view letter) {
+    std::string fields[13] = {
+        std::string(pad, 'p'), "7", "Z", "8", "m", "1", "2", "Bob", "it", "5", "0", "o",
+        "2024-03-01 10:00:00"};
+    if (letterField >= 0) fields[letterField] += letter;
+    std::string line;
+    for (const std::string& field : fields) line += field + "\t";
+    line.pop_back();
+    return line;
+  };
+  // The pairs' trail is the letter's byte.
+  const std::string_view letters[] = {"a", "A",
+                                      "\x81"
+                                      "a",
+                                      "\x81\x81"
+                                      "a"};
+  const char* const breaks[] = {"\r\n", "\n", "\r"};
+  std::string data;
+  std::size_t count = 0;
+  for (std::size_t pad = 1; pad <= 70; ++pad) {
+    const std::string_view letter = letters[pad % std::size(letters)];
+    const int field = static_cast<int>(pad % 14) - 1;
+    const std::string nul(1, '\0');
+    const std::string lines[] = {
+        lineWith(pad, field, letter),
+        lineWith(pad, -1, ""),
+        lineWith(pad, 7, Cat({std::string(70, 'q'), letter})),
+        // A whole block or two within field 7 or 11, the letter after it.
+        lineWith(pad, 7, Cat({std::string(140, 'q'), "a"})),
+        lineWith(pad, 11, Cat({std::string(pad + 64, 'q'), "A"})),
+        Cat({" ", lineWith(pad, 7, letter)}),
+        Cat({"\t", lineWith(pad, 11, letter)}),
+        Cat({nul, lineWith(pad, 4, letter)}),
+        // An odd number of TABs, the last before the letter.
+        Cat({"p\t7\tZ\t8\tm\t1\t2\t", letter}),
+        lineWith(pad, 7, Cat({nul, letter})),
+        Cat({"p\t", letter, "\tZ\t8"}),
+        Cat({lineWith(pad, 8, Cat({"xy", letter})), " "}),
+    };
+    for (const std::string& line : lines) {
+      data += line;
+      data += breaks[count++ % std::size(breaks)];
+    }
+  }
+  std::vector<std::string> variants = {data, data.substr(0, data.size() - 1)};
+  for (std::size_t i = 1; i < 12; ++i)
+    variants.push_back(data.substr(0, data.size() * i / 12 + i % 5));
+  const std::size_t half = data.find("\r\n", data.size() / 2) + 2;
+  variants.push_back(data.substr(0, half) + "\r\n" + data.substr(half));
+  variants.push_back(data.substr(0, half) + "\n\r" + data.substr(half));
+  struct TQuery {
+    TCondKind kind1;
+    std::u16string_view text1;
+    TCondKind kind2;
+    std::u16string_view text2;
+  };
+  const TQuery queries[] = {
+      {ckCharName, u"a", ckNone, u""},      {ckObjectName, u"A", ckNone, u""},
+      {ckItemName, u"a", ckNone, u""},      {ckMapName, u"A", ckNone, u""},
+      {ckCharName, u"AB", ckNone, u""},     {ckCharName, u"a", ckItemId, u"5"},
+      {ckItemName, u"A", ckCharName, u"b"},
+  };
+  for (const TQuery& query : queries) {
+    SCOPED_TRACE(platform::ToUtf8(query.text1) + " / " + platform::ToUtf8(query.text2));
+    const TSearchCondition cond1 = PrepareCondition(query.kind1, query.text1);
+    const TSearchCondition cond2 = PrepareCondition(query.kind2, query.text2);
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+      for (const std::size_t maxLines : {std::size_t{3}, std::size_t{500}}) {
+        SCOPED_TRACE(::testing::Message() << "variant " << v << ", " << maxLines << " at a time");
+        const TAcceptedCounts counts = AcceptedLines(variants[v], cond1, cond2, maxLines);
+        if (HasFailure()) return;
+        EXPECT_EQ(counts.decided, counts.accepted);
+        if (v == 0 && query.text1 != u"AB") {
+          EXPECT_GT(counts.accepted, 0);
+        }
       }
     }
   }
