@@ -47,12 +47,16 @@ class TLineFilter {
   // in a field of the parity of those it reads.
   bool HitsMayMatch(const std::uint64_t* tabs, const std::uint64_t* hits, std::size_t size) const {
     if (hitParity_ < 0) return true;
+    const std::uint64_t inLine0 = size >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+    const std::uint64_t inLine1 = size <= 64 ? 0 : (std::uint64_t{1} << (size - 64)) - 1;
+    const std::uint64_t hits0 = hits[0] & inLine0;
+    const std::uint64_t hits1 = hits[1] & inLine1;
+    // Most lines of a one-letter query hold no hit: the TABs' parity waits.
+    if ((hits0 | hits1) == 0) return false;
     std::uint64_t odd[2];
     OddFieldBytes(tabs, odd);
     const std::uint64_t flip = hitParity_ == 1 ? 0 : ~std::uint64_t{0};
-    const std::uint64_t inLine0 = size >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
-    const std::uint64_t inLine1 = size <= 64 ? 0 : (std::uint64_t{1} << (size - 64)) - 1;
-    return ((hits[0] & inLine0 & (odd[0] ^ flip)) | (hits[1] & inLine1 & (odd[1] ^ flip))) != 0;
+    return ((hits0 & (odd[0] ^ flip)) | (hits1 & (odd[1] ^ flip))) != 0;
   }
   // Whether BytesVerdict tests anything.
   bool TestsBytes() const {
