@@ -95,6 +95,10 @@ LQ_NOINLINE const char* FindBytesOrAnyOf(const char*& from, const char* end,
   return FindBytesOrAnyOfImpl(from, end, needle, a, b, c);
 }
 
+LQ_NOINLINE const char* FindSignOrHexPrefix(const char*& from, const char* end) {
+  return FindSignOrHexPrefixImpl(from, end);
+}
+
 }  // namespace avx2
 LQ_END_AVX2_CODE
 #endif
@@ -150,6 +154,30 @@ const char* FindBytesOrAnyOf(const char* from, const char* end, std::string_view
     if (static_cast<std::size_t>(end - from) >= needle.size() &&
         std::memcmp(from, needle.data(), needle.size()) == 0) {
       return from;
+    }
+  }
+  return end;
+}
+
+const char* FindSignOrHexPrefix(const char* from, const char* end) {
+  if (from >= end) return end;
+  const char* hit = nullptr;
+#if LQ_AVX2_CODE
+  if (platform::UseAvx2()) {
+    hit = avx2::FindSignOrHexPrefix(from, end);
+  } else
+#endif
+  {
+    hit = generic::FindSignOrHexPrefixImpl(from, end);
+  }
+  if (hit) return hit;
+  for (const char* p = from + 1; p < end; ++p) {
+    const char before = p[-1];
+    const bool afterBlank = before == '\t' || before == ' ';
+    if (*p == '-' && afterBlank) return p;
+    if ((*p == '$' || *p == 'x' || *p == 'X') &&
+        (afterBlank || before == '+' || before == '-' || before == '0')) {
+      return p;
     }
   }
   return end;

@@ -27,4 +27,10 @@ const char* FindBytes(const char* from, const char* end, std::string_view needle
 const char* FindBytesOrAnyOf(const char* from, const char* end, std::string_view needle, char a,
                              char b, char c);
 
+// The first position in (from, end) whose byte is a "-" after a TAB or a
+// blank, or a "$", "x" or "X" after a TAB, a blank, a sign or "0": where a
+// field that reads as a negative number may start its sign or hexadecimal
+// prefix. `end` when there is none. Reads the byte at `from`.
+const char* FindSignOrHexPrefix(const char* from, const char* end);
+
 }  // namespace bytescan

@@ -25,3 +25,7 @@ const char* TItemIdSearcher::Find(const char* from, const char* end) const {
     if (p > from && MayPrecedePrefix(p[-1])) return p;
   }
 }
+
+const char* TNegativeIdSearcher::Find(const char* from, const char* end) const {
+  return bytescan::FindSignOrHexPrefix(from, end);
+}

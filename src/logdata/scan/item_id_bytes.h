@@ -26,3 +26,15 @@ class TItemIdSearcher {
  private:
   std::string digits_;
 };
+
+// Finds where a line may hold a field 9 that reads as a negative ID: a sign
+// after the field's TAB and blanks, or a hexadecimal prefix ("$FFFFFFFF"
+// reads as -1).
+class TNegativeIdSearcher {
+ public:
+  // The first sign or prefix in (from, end) in that place; `end` when there
+  // is none.
+  const char* Find(const char* from, const char* end) const;
+  // The pattern's one byte.
+  std::size_t Size() const { return 1; }
+};

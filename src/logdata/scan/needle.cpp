@@ -18,6 +18,8 @@ std::optional<TNeedle> TNeedle::ForText(std::u16string_view upperText) {
 }
 
 std::optional<TNeedle> TNeedle::ForItemId(std::int32_t id) {
+  // A negative ID needs a sign or a hexadecimal prefix, rare at a field's start.
+  if (id < 0 && id > -10) return TNeedle(TNegativeIdSearcher());
   if (id > -10 && id < 10) return std::nullopt;
   return TNeedle(TItemIdSearcher(id));
 }

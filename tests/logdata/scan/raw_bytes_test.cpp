@@ -481,6 +481,37 @@ TEST_P(ByteScanTest, FindsTheFirstWholeOccurrence) {
   }
 }
 
+// A sign after a TAB or blank, or a hexadecimal prefix after a TAB, blank,
+// sign or "0", at every offset and length of random bytes of those kinds.
+TEST_P(ByteScanTest, SignOrHexPrefixAtAFieldsStart) {
+  std::mt19937 rng(9);
+  const std::string_view alphabet = "\t +-0x$Xa1\r\n\xB0";
+  for (int round = 0; round < 6000; ++round) {
+    std::string data;
+    const std::size_t size = rng() % 300;
+    // Mostly bytes that are never a hit, so that hits fall anywhere.
+    for (std::size_t i = 0; i < size; ++i) {
+      data += rng() % 8 == 0 ? alphabet[rng() % alphabet.size()] : "a1\xB0"[rng() % 3];
+    }
+    const std::size_t from = rng() % (data.size() + 1);
+    const char* end = data.data() + data.size();
+    const char* want = end;
+    for (std::size_t i = from + 1; i < data.size(); ++i) {
+      const char c = data[i];
+      const std::string_view before(data.data() + i - 1, 1);
+      const bool sign = c == '-' && std::string_view("\t ").find(before) != std::string_view::npos;
+      const bool prefix = (c == '$' || c == 'x' || c == 'X') &&
+                          std::string_view("\t +-0").find(before) != std::string_view::npos;
+      if (sign || prefix) {
+        want = data.data() + i;
+        break;
+      }
+    }
+    ASSERT_EQ(TNegativeIdSearcher().Find(data.data() + from, end), want)
+        << ::testing::PrintToString(data) << " from " << from;
+  }
+}
+
 TEST_P(ByteScanTest, ItemIdDigitsOrHexPrefixAfterTabBlankSignOrZero) {
   std::mt19937 rng(5);
   const std::int32_t ids[] = {12, -12, 1357924680, -2147483647 - 1};
