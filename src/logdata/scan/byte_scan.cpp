@@ -31,6 +31,14 @@ inline std::uint64_t Equal(const char* p, char c) {
   return mask;
 }
 
+inline std::uint64_t AtMost(const char* p, char c) {
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 64; ++k) {
+    mask |= std::uint64_t{static_cast<unsigned char>(p[k]) <= static_cast<unsigned char>(c)} << k;
+  }
+  return mask;
+}
+
 // std::popcount without a processor instruction for it is a library call.
 inline int BitCount(std::uint64_t m) {
   m = m - ((m >> 1) & 0x5555555555555555u);
@@ -65,6 +73,11 @@ inline TBlock Equal(const TBlock& block, __m256i value) {
   return {_mm256_cmpeq_epi8(block.low, value), _mm256_cmpeq_epi8(block.high, value)};
 }
 
+inline TBlock AtMost(const TBlock& block, __m256i value) {
+  return {_mm256_cmpeq_epi8(_mm256_min_epu8(block.low, value), block.low),
+          _mm256_cmpeq_epi8(_mm256_min_epu8(block.high, value), block.high)};
+}
+
 inline TBlock operator&(const TBlock& a, const TBlock& b) {
   return {_mm256_and_si256(a.low, b.low), _mm256_and_si256(a.high, b.high)};
 }
@@ -95,8 +108,8 @@ LQ_NOINLINE const char* FindBytesOrAnyOf(const char*& from, const char* end,
   return FindBytesOrAnyOfImpl(from, end, needle, a, b, c);
 }
 
-LQ_NOINLINE const char* FindSignOrHexPrefix(const char*& from, const char* end) {
-  return FindSignOrHexPrefixImpl(from, end);
+LQ_NOINLINE const char* FindOneDigitIdMark(const char*& from, const char* end, char mark) {
+  return FindOneDigitIdMarkImpl(from, end, mark);
 }
 
 }  // namespace avx2
@@ -159,26 +172,25 @@ const char* FindBytesOrAnyOf(const char* from, const char* end, std::string_view
   return end;
 }
 
-const char* FindSignOrHexPrefix(const char* from, const char* end) {
+const char* FindOneDigitIdMark(const char* from, const char* end, char mark) {
   if (from >= end) return end;
   const char* hit = nullptr;
 #if LQ_AVX2_CODE
   if (platform::UseAvx2()) {
-    hit = avx2::FindSignOrHexPrefix(from, end);
+    hit = avx2::FindOneDigitIdMark(from, end, mark);
   } else
 #endif
   {
-    hit = generic::FindSignOrHexPrefixImpl(from, end);
+    hit = generic::FindOneDigitIdMarkImpl(from, end, mark);
   }
   if (hit) return hit;
   for (const char* p = from + 1; p < end; ++p) {
     const char before = p[-1];
     const bool afterBlank = before == '\t' || before == ' ';
-    if (*p == '-' && afterBlank) return p;
-    if ((*p == '$' || *p == 'x' || *p == 'X') &&
-        (afterBlank || before == '+' || before == '-' || before == '0')) {
-      return p;
-    }
+    const bool afterDigitLead = afterBlank || before == '+' || before == '0';
+    const bool fieldEnd = p + 1 == end || static_cast<unsigned char>(p[1]) <= 0x20;
+    if (*p == mark && (mark == '-' ? afterBlank : afterDigitLead && fieldEnd)) return p;
+    if ((*p == '$' || *p == 'x' || *p == 'X') && (afterDigitLead || before == '-')) return p;
   }
   return end;
 }

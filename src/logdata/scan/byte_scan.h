@@ -27,10 +27,12 @@ const char* FindBytes(const char* from, const char* end, std::string_view needle
 const char* FindBytesOrAnyOf(const char* from, const char* end, std::string_view needle, char a,
                              char b, char c);
 
-// The first position in (from, end) whose byte is a "-" after a TAB or a
-// blank, or a "$", "x" or "X" after a TAB, a blank, a sign or "0": where a
-// field that reads as a negative number may start its sign or hexadecimal
-// prefix. `end` when there is none. Reads the byte at `from`.
-const char* FindSignOrHexPrefix(const char* from, const char* end);
+// Where a field that reads as an ID of one digit may hold it: the first
+// position in (from, end) whose byte is `mark` in its place or a "$", "x" or
+// "X" after a TAB, a blank, a sign or "0". `mark` is "-" for a negative ID,
+// in its place after a TAB or a blank; else the digit, after a TAB, a blank,
+// "+" or "0" and before a byte at or below 0x20 or the end. `end` when there
+// is none. Reads the byte at `from`.
+const char* FindOneDigitIdMark(const char* from, const char* end, char mark);
 
 }  // namespace bytescan

@@ -26,6 +26,6 @@ const char* TItemIdSearcher::Find(const char* from, const char* end) const {
   }
 }
 
-const char* TNegativeIdSearcher::Find(const char* from, const char* end) const {
-  return bytescan::FindSignOrHexPrefix(from, end);
+const char* TOneDigitIdSearcher::Find(const char* from, const char* end) const {
+  return bytescan::FindOneDigitIdMark(from, end, id_ < 0 ? '-' : static_cast<char>('0' + id_));
 }

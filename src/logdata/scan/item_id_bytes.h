@@ -27,14 +27,20 @@ class TItemIdSearcher {
   std::string digits_;
 };
 
-// Finds where a line may hold a field 9 that reads as a negative ID: a sign
-// after the field's TAB and blanks, or a hexadecimal prefix ("$FFFFFFFF"
-// reads as -1).
-class TNegativeIdSearcher {
+// Finds where a line may hold a field 9 that reads as an ID of one digit,
+// -9 to 9 but 0. Negative, the field needs a sign after its TAB and blanks;
+// positive, the digit ends the field after its TAB, blanks, a "+" and zeros;
+// either may instead be hexadecimal ("$FFFFFFFF" reads as -1).
+class TOneDigitIdSearcher {
  public:
-  // The first sign or prefix in (from, end) in that place; `end` when there
-  // is none.
+  explicit TOneDigitIdSearcher(std::int32_t id) : id_(id) {}
+
+  // The first sign, digit or prefix in (from, end) in that place; `end` when
+  // there is none.
   const char* Find(const char* from, const char* end) const;
   // The pattern's one byte.
   std::size_t Size() const { return 1; }
+
+ private:
+  std::int32_t id_;
 };

@@ -18,8 +18,9 @@ std::optional<TNeedle> TNeedle::ForText(std::u16string_view upperText) {
 }
 
 std::optional<TNeedle> TNeedle::ForItemId(std::int32_t id) {
-  // A negative ID needs a sign or a hexadecimal prefix, rare at a field's start.
-  if (id < 0 && id > -10) return TNeedle(TNegativeIdSearcher());
-  if (id > -10 && id < 10) return std::nullopt;
+  if (id == 0) return std::nullopt;
+  // One digit is on nearly every line: the search looks for it where it
+  // would be a whole field, or for the sign a negative ID needs.
+  if (id > -10 && id < 10) return TNeedle(TOneDigitIdSearcher(id));
   return TNeedle(TItemIdSearcher(id));
 }

@@ -16,9 +16,8 @@ class TNeedle {
   // The bytes a line must hold for its upper-cased text to contain
   // `upperText`; none when no unit of it has fixed bytes.
   static std::optional<TNeedle> ForText(std::u16string_view upperText);
-  // The pattern of a line whose field 9 reads as `id`: for IDs of one digit
-  // a sign or prefix when negative, else none (0 is what a line without an
-  // ID gives; one digit is too common).
+  // The pattern of a line whose field 9 reads as `id`; none for 0, what a
+  // line without an ID gives.
   static std::optional<TNeedle> ForItemId(std::int32_t id);
 
   // The bytes of the pattern (of the digits for an item ID).
@@ -33,7 +32,7 @@ class TNeedle {
 
  private:
   using TSearcher =
-      std::variant<TByteSearcher, TFoldedByteSearcher, TItemIdSearcher, TNegativeIdSearcher>;
+      std::variant<TByteSearcher, TFoldedByteSearcher, TItemIdSearcher, TOneDigitIdSearcher>;
   explicit TNeedle(TSearcher searcher) : searcher_(std::move(searcher)) {}
 
   TSearcher searcher_;

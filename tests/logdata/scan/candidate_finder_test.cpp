@@ -255,6 +255,8 @@ TEST_P(CandidateFinderTest, FieldNeedlesKeepEveryAcceptedLine) {
 TEST_P(CandidateFinderTest, ItemIdsAsTheParseReadsField9) {
   const std::string_view fields[] = {"5",
                                      "05",
+                                     "005",
+                                     " +05",
                                      "55",
                                      "50",
                                      "5\0x"sv,

@@ -481,34 +481,44 @@ TEST_P(ByteScanTest, FindsTheFirstWholeOccurrence) {
   }
 }
 
-// A sign after a TAB or blank, or a hexadecimal prefix after a TAB, blank,
-// sign or "0", at every offset and length of random bytes of those kinds.
-TEST_P(ByteScanTest, SignOrHexPrefixAtAFieldsStart) {
+// Where a one-digit ID's field may lie, at every offset and length of random
+// bytes of the kinds that matter: for a negative ID a sign after a TAB or
+// blank, for a positive one its digit after a TAB, blank, "+" or "0" and
+// before a byte at or below 0x20 or the end; for both a hexadecimal prefix
+// after a TAB, blank, sign or "0".
+TEST_P(ByteScanTest, OneDigitIdWhereAFieldMayHoldIt) {
   std::mt19937 rng(9);
-  const std::string_view alphabet = "\t +-0x$Xa1\r\n\xB0";
-  for (int round = 0; round < 6000; ++round) {
+  const std::string alphabet("\t +-0x$Xa15\r\n\x1F!\0\xB0", 17);
+  const std::int32_t ids[] = {-1, -7, 1, 5, 9};
+  for (int round = 0; round < 8000; ++round) {
+    const std::int32_t id = ids[round % std::size(ids)];
+    const char digit = static_cast<char>('0' + (id < 0 ? -id : id));
     std::string data;
     const std::size_t size = rng() % 300;
     // Mostly bytes that are never a hit, so that hits fall anywhere.
     for (std::size_t i = 0; i < size; ++i) {
-      data += rng() % 8 == 0 ? alphabet[rng() % alphabet.size()] : "a1\xB0"[rng() % 3];
+      data += rng() % 6 == 0 ? alphabet[rng() % alphabet.size()] : "a\xB0"[rng() % 2];
     }
     const std::size_t from = rng() % (data.size() + 1);
     const char* end = data.data() + data.size();
     const char* want = end;
+    const auto among = [](char c, std::string_view set) {
+      return set.find(c) != std::string_view::npos;
+    };
     for (std::size_t i = from + 1; i < data.size(); ++i) {
       const char c = data[i];
-      const std::string_view before(data.data() + i - 1, 1);
-      const bool sign = c == '-' && std::string_view("\t ").find(before) != std::string_view::npos;
-      const bool prefix = (c == '$' || c == 'x' || c == 'X') &&
-                          std::string_view("\t +-0").find(before) != std::string_view::npos;
-      if (sign || prefix) {
+      const char before = data[i - 1];
+      const bool fieldEnd = i + 1 == data.size() || static_cast<unsigned char>(data[i + 1]) <= 0x20;
+      const bool field = id < 0 ? c == '-' && among(before, "\t ")
+                                : c == digit && fieldEnd && among(before, "\t +0");
+      const bool prefix = among(c, "$xX") && among(before, "\t +-0");
+      if (field || prefix) {
         want = data.data() + i;
         break;
       }
     }
-    ASSERT_EQ(TNegativeIdSearcher().Find(data.data() + from, end), want)
-        << ::testing::PrintToString(data) << " from " << from;
+    ASSERT_EQ(TOneDigitIdSearcher(id).Find(data.data() + from, end), want)
+        << ::testing::PrintToString(data) << " from " << from << " id " << id;
   }
 }
 
