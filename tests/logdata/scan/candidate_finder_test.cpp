@@ -107,6 +107,39 @@ TAcceptedCounts AcceptedLines(const std::string& data, const TSearchCondition& c
   return counts;
 }
 
+// `data` cut where a walk must stop cleanly: whole, without its last byte,
+// at `parts` - 1 points along it (each a few bytes off, up to `jitter`), and
+// with each of `inserted` put after the first CR LF past its middle.
+std::vector<std::string> CutVariants(const std::string& data, std::size_t parts, std::size_t jitter,
+                                     std::initializer_list<std::string_view> inserted = {}) {
+  std::vector<std::string> variants = {data, data.substr(0, data.size() - 1)};
+  for (std::size_t i = 1; i < parts; ++i) {
+    variants.push_back(data.substr(0, data.size() * i / parts + i % jitter));
+  }
+  if (inserted.size() > 0) {
+    const std::size_t half = data.find("\r\n", data.size() / 2) + 2;
+    for (const std::string_view bytes : inserted) {
+      variants.push_back(data.substr(0, half) + std::string(bytes) + data.substr(half));
+    }
+  }
+  return variants;
+}
+
+// AcceptedLines on each variant, a few lines at a time and many;
+// `check(v, counts)` for each until a failure.
+template <typename Check>
+void ForEachVariant(const std::vector<std::string>& variants, const TSearchCondition& cond1,
+                    const TSearchCondition& cond2, Check check) {
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    for (const std::size_t maxLines : {std::size_t{3}, std::size_t{500}}) {
+      SCOPED_TRACE(::testing::Message() << "variant " << v << ", " << maxLines << " at a time");
+      const TAcceptedCounts counts = AcceptedLines(variants[v], cond1, cond2, maxLines);
+      if (::testing::Test::HasFailure()) return;
+      check(v, counts);
+    }
+  }
+}
+
 void CheckOnly(std::int32_t code) {
   for (TCmd& entry : g_CmdList) entry.Check = entry.Cmd == code;
 }
@@ -362,20 +395,11 @@ TEST_P(CandidateFinderTest, ItemIdZeroAtEveryBlockOffset) {
       for (const std::string& line : lines) data += line + (count++ % 2 ? "\r\n" : "\n");
     }
   }
-  std::vector<std::string> variants = {data, data.substr(0, data.size() - 1)};
-  for (std::size_t i = 1; i < 12; ++i) {
-    variants.push_back(data.substr(0, data.size() * i / 12 + i % 3));
-  }
-  for (std::size_t v = 0; v < variants.size(); ++v) {
-    for (const std::size_t maxLines : {std::size_t{3}, std::size_t{500}}) {
-      SCOPED_TRACE(::testing::Message() << "variant " << v << ", " << maxLines << " at a time");
-      const TAcceptedCounts counts = AcceptedLines(variants[v], PrepareCondition(ckItemId, u"0"),
-                                                   PrepareCondition(ckNone, u""), maxLines);
-      if (HasFailure()) return;
-      EXPECT_GT(counts.accepted, 0);
-      EXPECT_EQ(counts.decided, counts.accepted);
-    }
-  }
+  ForEachVariant(CutVariants(data, 12, 3), PrepareCondition(ckItemId, u"0"),
+                 PrepareCondition(ckNone, u""), [](std::size_t, const TAcceptedCounts& counts) {
+                   EXPECT_GT(counts.accepted, 0);
+                   EXPECT_EQ(counts.decided, counts.accepted);
+                 });
 }
 
 // Field 3 in every form the parse takes (blanks, signs, leading zeros,
@@ -524,11 +548,7 @@ TEST_P(CandidateFinderTest, ActionCodeAloneAtEveryBlockOffset) {
       for (const std::string& line : lines) data += line + breaks[count++ % std::size(breaks)];
     }
   }
-  std::vector<std::string> variants = {data, data.substr(0, data.size() - 1)};
-  for (std::size_t i = 1; i < 16; ++i)
-    variants.push_back(data.substr(0, data.size() * i / 16 + i % 3));
-  const std::size_t half = data.find("\r\n", data.size() / 2) + 2;
-  variants.push_back(data.substr(0, half) + "\r\n" + data.substr(half));
+  const std::vector<std::string> variants = CutVariants(data, 16, 3, {"\r\n"});
   const std::vector<std::int32_t> checkedSets[] = {
       {111}, {111, 112, 113, 114}, {5, 12}, {0}, {0, 5, 111}, {26}, {12, 26, 111, 114}};
   for (const std::vector<std::int32_t>& checked : checkedSets) {
@@ -536,16 +556,12 @@ TEST_P(CandidateFinderTest, ActionCodeAloneAtEveryBlockOffset) {
     for (TCmd& entry : g_CmdList) {
       entry.Check = std::find(checked.begin(), checked.end(), entry.Cmd) != checked.end();
     }
-    for (std::size_t v = 0; v < variants.size(); ++v) {
-      for (const std::size_t maxLines : {std::size_t{3}, std::size_t{500}}) {
-        SCOPED_TRACE(::testing::Message() << "variant " << v << ", " << maxLines << " at a time");
-        const TAcceptedCounts counts = AcceptedLines(variants[v], PrepareCondition(ckNone, u""),
-                                                     PrepareCondition(ckNone, u""), maxLines);
-        if (HasFailure()) return;
-        EXPECT_GT(counts.accepted, 0);
-        EXPECT_EQ(counts.decided, counts.accepted);
-      }
-    }
+    ForEachVariant(variants, PrepareCondition(ckNone, u""), PrepareCondition(ckNone, u""),
+                   [](std::size_t, const TAcceptedCounts& counts) {
+                     EXPECT_GT(counts.accepted, 0);
+                     EXPECT_EQ(counts.decided, counts.accepted);
+                   });
+    if (HasFailure()) return;
   }
 }
 
@@ -603,12 +619,7 @@ TEST_P(CandidateFinderTest, OneLetterTextsAtEveryBlockOffset) {
       data += breaks[count++ % std::size(breaks)];
     }
   }
-  std::vector<std::string> variants = {data, data.substr(0, data.size() - 1)};
-  for (std::size_t i = 1; i < 12; ++i)
-    variants.push_back(data.substr(0, data.size() * i / 12 + i % 5));
-  const std::size_t half = data.find("\r\n", data.size() / 2) + 2;
-  variants.push_back(data.substr(0, half) + "\r\n" + data.substr(half));
-  variants.push_back(data.substr(0, half) + "\n\r" + data.substr(half));
+  const std::vector<std::string> variants = CutVariants(data, 12, 5, {"\r\n", "\n\r"});
   struct TQuery {
     TCondKind kind1;
     std::u16string_view text1;
@@ -625,17 +636,13 @@ TEST_P(CandidateFinderTest, OneLetterTextsAtEveryBlockOffset) {
     SCOPED_TRACE(platform::ToUtf8(query.text1) + " / " + platform::ToUtf8(query.text2));
     const TSearchCondition cond1 = PrepareCondition(query.kind1, query.text1);
     const TSearchCondition cond2 = PrepareCondition(query.kind2, query.text2);
-    for (std::size_t v = 0; v < variants.size(); ++v) {
-      for (const std::size_t maxLines : {std::size_t{3}, std::size_t{500}}) {
-        SCOPED_TRACE(::testing::Message() << "variant " << v << ", " << maxLines << " at a time");
-        const TAcceptedCounts counts = AcceptedLines(variants[v], cond1, cond2, maxLines);
-        if (HasFailure()) return;
-        EXPECT_EQ(counts.decided, counts.accepted);
-        if (v == 0 && query.text1 != u"AB") {
-          EXPECT_GT(counts.accepted, 0);
-        }
+    ForEachVariant(variants, cond1, cond2, [&](std::size_t v, const TAcceptedCounts& counts) {
+      EXPECT_EQ(counts.decided, counts.accepted);
+      if (v == 0 && query.text1 != u"AB") {
+        EXPECT_GT(counts.accepted, 0);
       }
-    }
+    });
+    if (HasFailure()) return;
   }
 }
 
