@@ -60,6 +60,13 @@ inline std::uint32_t EqualAfterOr(const char* p, char bits, char a) {
 
 inline constexpr std::size_t kWide = 64;
 
+// Keeps the bits of the first `size` (below 128) bytes of a mask of two
+// words over 128 bytes.
+inline void KeepFirstBytes(std::size_t size, std::uint64_t& word0, std::uint64_t& word1) {
+  word0 &= size >= kWide ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+  word1 &= size <= kWide ? 0 : (std::uint64_t{1} << (size - kWide)) - 1;
+}
+
 // The same over the 64 bytes at `p`, as a 64-bit mask.
 inline std::uint64_t WideEqualTo(const char* p, char a) {
   std::uint64_t mask = 0;

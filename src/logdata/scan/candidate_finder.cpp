@@ -104,7 +104,7 @@ inline bool ReadsNonzeroItemId(const char* line, std::size_t length, std::uint64
   std::memcpy(&high, line + end - 16, 8);
   const bool long_ = n > 8;
   const std::int64_t lowValue = HighDigitsValue(low, long_ ? 8 : n);
-  const std::int64_t highValue = long_ ? HighDigitsValue(high, long_ ? n - 8 : 1) : 0;
+  const std::int64_t highValue = long_ ? HighDigitsValue(high, n - 8) : 0;
   return (lowValue | highValue) >= 0 && highValue * 100000000 + lowValue <= 2147483647;
 }
 
@@ -266,12 +266,7 @@ std::size_t TCandidateFinder::SkipByNonzeroItemId(TRawLines& lines, std::size_t 
       }
       std::uint64_t tabs0 = masks_.TabsFrom(start);
       std::uint64_t tabs1 = masks_.TabsFrom(start + 64);
-      if (length < 64) {
-        tabs0 &= (std::uint64_t{1} << length) - 1;
-        tabs1 = 0;
-      } else {
-        tabs1 &= (std::uint64_t{1} << (length - 64)) - 1;
-      }
+      bytemask::KeepFirstBytes(length, tabs0, tabs1);
       if (!ReadsNonzeroItemId(line, length, tabs0, tabs1)) break;
     }
     count += k - first;
@@ -330,12 +325,7 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
       // The TABs within the trimmed line.
       std::uint64_t tabs0 = window.tabs[0];
       std::uint64_t tabs1 = window.tabs[1];
-      if (trimmed.size() < kWide) {
-        tabs0 &= (std::uint64_t{1} << trimmed.size()) - 1;
-        tabs1 = 0;
-      } else {
-        tabs1 &= (std::uint64_t{1} << (trimmed.size() - kWide)) - 1;
-      }
+      bytemask::KeepFirstBytes(trimmed.size(), tabs0, tabs1);
       const std::uint64_t tabs[2] = {tabs0, tabs1};
       if (filter_.HitsMayMatch(tabs, window.hits, trimmed.size())) {
         const TMaskedFields fields(trimmed, tabs0, tabs1, filter_.LastField());

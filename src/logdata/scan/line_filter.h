@@ -14,6 +14,7 @@
 
 #include "logdata/conditions.h"
 #include "logdata/scan/ascii_text_search.h"
+#include "logdata/scan/byte_masks.h"
 #include "logdata/scan/line_fields.h"
 #include "logdata/scan/needle.h"
 
@@ -47,10 +48,9 @@ class TLineFilter {
   // in a field of the parity of those it reads.
   bool HitsMayMatch(const std::uint64_t* tabs, const std::uint64_t* hits, std::size_t size) const {
     if (hitParity_ < 0) return true;
-    const std::uint64_t inLine0 = size >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
-    const std::uint64_t inLine1 = size <= 64 ? 0 : (std::uint64_t{1} << (size - 64)) - 1;
-    const std::uint64_t hits0 = hits[0] & inLine0;
-    const std::uint64_t hits1 = hits[1] & inLine1;
+    std::uint64_t hits0 = hits[0];
+    std::uint64_t hits1 = hits[1];
+    bytemask::KeepFirstBytes(size, hits0, hits1);
     // Most lines of a one-letter query hold no hit: the TABs' parity waits.
     if ((hits0 | hits1) == 0) return false;
     std::uint64_t odd[2];
