@@ -32,6 +32,15 @@ LQ_ALWAYS_INLINE std::size_t CountTrailingZeros(std::uint64_t x) {
 #endif
 }
 
+// The bits set in `x`, without the library call that std::popcount is where
+// the instruction set has no instruction for it.
+inline std::uint32_t BitCount(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555u);
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::uint32_t>((x * 0x0101010101010101u) >> 56);
+}
+
 }  // namespace platform
 
 // Code between LQ_BEGIN_AVX2_CODE and LQ_END_AVX2_CODE is compiled for AVX2,

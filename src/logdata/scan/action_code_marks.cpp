@@ -3,6 +3,7 @@
 #include <bit>
 #include <initializer_list>
 
+#include "logdata/scan/byte_masks.h"
 #include "platform/compiler.h"
 #include "platform/cpu_features.h"
 
@@ -25,39 +26,6 @@ struct TOut {
   std::uint32_t* endsBefore;
   std::uint64_t* marked;  // bit i: a mark lies in block i
 };
-
-// The line ends of blocks given one after the other by their CR and LF
-// masks: each CR, and each LF that does not follow a CR. A line end right
-// after a break is an empty line's.
-class TLineEnds {
- public:
-  std::uint64_t Add(std::uint64_t crs, std::uint64_t lfs) {
-    const std::uint64_t afterCr = crs << 1 | crCarry_;
-    const std::uint64_t afterBreak = (crs | lfs) << 1 | breakCarry_;
-    const std::uint64_t ends = crs | (lfs & ~afterCr);
-    empty_ |= ends & afterBreak;
-    crCarry_ = crs >> 63;
-    breakCarry_ = (crs | lfs) >> 63;
-    return ends;
-  }
-  // With the byte after the last block.
-  bool EmptyLine(char next) const {
-    return empty_ != 0 || (breakCarry_ != 0 && (next == '\r' || (next == '\n' && crCarry_ == 0)));
-  }
-
- private:
-  std::uint64_t crCarry_ = 0;
-  std::uint64_t breakCarry_ = 0;
-  std::uint64_t empty_ = 0;
-};
-
-// std::popcount without a processor instruction for it is a library call.
-inline std::uint32_t BitCount(std::uint64_t m) {
-  m = m - ((m >> 1) & 0x5555555555555555u);
-  m = (m & 0x3333333333333333u) + ((m >> 2) & 0x3333333333333333u);
-  m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<std::uint32_t>((m * 0x0101010101010101u) >> 56);
-}
 
 // The byte tests as the vector path makes them: signed comparisons (bytes of
 // 0x80 or more count as low) and tables indexed by the low nibble, which give
@@ -94,7 +62,7 @@ bool MarkAt(const char* p, const TGroups& groups) {
 // Fills `out` for the blocks from `p` on; whether a run of breaks other than
 // one byte or CR LF lies in them.
 bool PlainMasks(const char* p, std::size_t blocks, const TGroups& groups, const TOut& out) {
-  TLineEnds lineEnds;
+  bytemask::TLineEnds lineEnds;
   std::uint64_t marked = 0;
   std::uint32_t endCount = 0;
   for (std::size_t i = 0; i < blocks; ++i, p += 64) {
@@ -111,7 +79,7 @@ bool PlainMasks(const char* p, std::size_t blocks, const TGroups& groups, const 
     marked |= static_cast<std::uint64_t>(mark != 0) << i;
     const std::uint64_t ends = lineEnds.Add(crs, lfs);
     out.ends[i] = ends;
-    endCount += BitCount(ends);
+    endCount += platform::BitCount(ends);
     out.endsBefore[i + 1] = endCount;
   }
   *out.marked = marked;
@@ -205,7 +173,7 @@ LQ_NOINLINE bool Avx2Masks(const char* p, std::size_t blocks, const TGroups& gro
     v.lead1[g] = _mm256_set1_epi8(groups.groups[g].lead[1]);
     v.last[g] = Broadcast(groups.groups[g].lastDigits);
   }
-  TLineEnds lineEnds;
+  bytemask::TLineEnds lineEnds;
   std::uint64_t marked = 0;
   std::uint32_t endCount = 0;
   for (std::size_t i = 0; i < blocks; ++i, p += 64) {
@@ -345,7 +313,7 @@ std::size_t TActionCodeMarks::LastEndBefore(std::size_t at) const {
 std::size_t TActionCodeMarks::EndsBefore(std::size_t at) const {
   const std::size_t block = at / 64;
   const std::uint64_t below = (std::uint64_t{1} << (at % 64)) - 1;
-  return endsBefore_[block] + BitCount(ends_[block] & below);
+  return endsBefore_[block] + platform::BitCount(ends_[block] & below);
 }
 
 std::size_t TActionCodeMarks::CountEnds(std::size_t from, std::size_t to) const {

@@ -83,4 +83,31 @@ inline std::uint64_t WideEitherOf(const char* p, char a, char b) {
   return mask;
 }
 
+// The line ends of 64-byte blocks given one after the other by their CR and
+// LF masks: each CR, and each LF that does not follow a CR. A line end right
+// after a break byte is an empty line's.
+class TLineEnds {
+ public:
+  std::uint64_t Add(std::uint64_t crs, std::uint64_t lfs) {
+    const std::uint64_t afterCr = crs << 1 | crCarry_;
+    const std::uint64_t afterBreak = (crs | lfs) << 1 | breakCarry_;
+    const std::uint64_t ends = crs | (lfs & ~afterCr);
+    empty_ |= ends & afterBreak;
+    crCarry_ = crs >> 63;
+    breakCarry_ = (crs | lfs) >> 63;
+    return ends;
+  }
+  // Whether an empty line ends in the blocks given.
+  bool EmptyLineSeen() const { return empty_ != 0; }
+  // The same, or at `next`, the byte after the last block.
+  bool EmptyLine(char next) const {
+    return empty_ != 0 || (breakCarry_ != 0 && (next == '\r' || (next == '\n' && crCarry_ == 0)));
+  }
+
+ private:
+  std::uint64_t crCarry_ = 0;
+  std::uint64_t breakCarry_ = 0;
+  std::uint64_t empty_ = 0;
+};
+
 }  // namespace bytemask

@@ -39,13 +39,7 @@ inline std::uint64_t AtMost(const char* p, char c) {
   return mask;
 }
 
-// std::popcount without a processor instruction for it is a library call.
-inline int BitCount(std::uint64_t m) {
-  m = m - ((m >> 1) & 0x5555555555555555u);
-  m = (m & 0x3333333333333333u) + ((m >> 2) & 0x3333333333333333u);
-  m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<int>((m * 0x0101010101010101u) >> 56);
-}
+inline int BitCount(std::uint64_t m) { return static_cast<int>(platform::BitCount(m)); }
 
 #include "logdata/scan/byte_scan_loops.inc"
 
