@@ -7,7 +7,7 @@
 const char kCliUsage[] =
     "usage: logquery-cli --base DIR --begin YYYY-MM-DD [--end YYYY-MM-DD]\n"
     "                    [--cond1 KIND TEXT] [--cond2 KIND TEXT]\n"
-    "                    [--actions all|CODE,CODE,...] [--export FILE]\n"
+    "                    [--actions all|CODE,CODE,...] [--export FILE | --count]\n"
     "\n"
     "  --base DIR      the log base directory (one folder per day below it)\n"
     "  --begin DATE    the first day of the query\n"
@@ -16,7 +16,11 @@ const char kCliUsage[] =
     "                  2 item name, 3 item ID, 4 other party, 5 map name\n"
     "  --actions       all (the default) or a comma-separated list of action codes\n"
     "  --export FILE   write the rows to FILE in code page 936 with CR LF instead\n"
-    "                  of printing them as UTF-8 on standard output\n";
+    "                  of printing them as UTF-8 on standard output\n"
+    "  --count         print the number of rows instead of the rows, keeping them\n"
+    "                  all until the end as the window does\n"
+    "\n"
+    "Rows are written as the query finds them; its time (用时) includes that.\n";
 
 namespace {
 
@@ -134,12 +138,17 @@ TCliOptions ParseCliOptions(int argc, const char* const* argv) {
       ParseActions(value(option), options.actionChecks);
     } else if (option == "--export") {
       options.exportPath = platform::NativePath(value(option));
+    } else if (option == "--count") {
+      options.count = true;
     } else {
       throw TCliUsageError("unknown argument: " + std::string(option));
     }
   }
 
   if (!haveBase) throw TCliUsageError("--base is required");
+  if (options.count && options.exportPath) {
+    throw TCliUsageError("--count and --export cannot be given together");
+  }
   if (!haveBegin) throw TCliUsageError("--begin is required");
   if (!haveEnd) options.end = options.begin;
   return options;

@@ -23,6 +23,7 @@ struct TCliOptions {
   TCliCondition conditions[2];
   bool actionChecks[kCmdCount] = {};
   std::optional<platform::NativePath> exportPath;
+  bool count = false;  // the row count in place of the rows
 };
 
 // Thrown for a command line that does not follow the usage; what() says why.

@@ -69,7 +69,8 @@ void TConsoleWindow::DrawProgress() {
           std::to_string(maximum_[days]);
   line += platform::ToUtf8(u"  文件 ") + std::to_string(position_[files]) + "/" +
           std::to_string(maximum_[files]);
-  line += platform::ToUtf8(u"  结果 ") + std::to_string(g_LogDataList.Count());
+  const std::size_t taken = output_ ? output_->Taken() : 0;
+  line += platform::ToUtf8(u"  结果 ") + std::to_string(taken + g_LogDataList.Count());
   platform::WriteStandardError(line);
   progressShown_ = true;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/cli_options.h"
+#include "cli/row_output.h"
 #include "query/window_ops.h"
 
 class TConsoleWindow : public IWindowOps {
@@ -31,6 +32,8 @@ class TConsoleWindow : public IWindowOps {
   void SetProgressMax(TProgressBar bar, int maximum) override;
   void Pump() override;
 
+  // The rows shown in progress include those `output` took from the list.
+  void CountRowsTakenBy(const TRowOutput* output) { output_ = output; }
   // Ends the progress display: later pumps (of the export's walk) draw nothing.
   void EndProgress();
   bool Prompted() const { return prompted_; }
@@ -48,4 +51,5 @@ class TConsoleWindow : public IWindowOps {
   int position_[2] = {};
   int maximum_[2] = {};
   std::uint32_t lastDrawTick_ = 0;
+  const TRowOutput* output_ = nullptr;
 };

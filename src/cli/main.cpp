@@ -1,17 +1,20 @@
 // logquery-cli: runs a query without a window and prints or exports its rows.
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "cli/cli_options.h"
 #include "cli/console_window.h"
 #include "cli/row_output.h"
 #include "logdata/text_utils.h"
+#include "platform/file_identity.h"
 #include "platform/file_write.h"
 #include "platform/native_path.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "query/export_target.h"
+#include "query/log_data_list.h"
 #include "query/query_run.h"
 
 namespace {
@@ -23,34 +26,57 @@ void PrintError(const std::string& message) {
   platform::WriteStandardError("logquery-cli: " + message + "\n");
 }
 
+void PrintOutputError(const TCliOptions& options, const platform::FileWriteError& error) {
+  PrintError(options.exportPath ? std::string(error.what())
+                                : "cannot write to standard output: " + std::string(error.what()));
+}
+
+// The output of the rows, made before the run: an export target or a
+// standard output that cannot take them fails before anything is read.
+std::unique_ptr<TRowOutput> OpenRowOutput(const TCliOptions& options,
+                                          const platform::NativePath& baseDir) {
+  if (options.exportPath) {
+    CheckExportTarget(*options.exportPath, {baseDir});
+    return std::make_unique<TExportRowOutput>(*options.exportPath);
+  }
+  // Rows written into a log file of the query would be read back by it.
+  const platform::FileStatus out = platform::StandardOutputStatus();
+  if (out.kind == platform::FileKind::Regular) {
+    CheckNotLogFile(out.identity, platform::NativePath("-"), {baseDir});
+  }
+  return std::make_unique<TUtf8RowOutput>();
+}
+
 int Run(const TCliOptions& options) {
   // The base as the query reads it.
   const platform::NativePath baseDir = platform::TextToPath(TrimView(options.baseDir));
-  if (options.exportPath) {
-    // A target that cannot take the export fails before the query runs.
+  // Rows printed on the screen as they are found would break into the
+  // progress line.
+  const bool rowsOnScreen = !options.count && !options.exportPath && platform::StdoutIsTerminal();
+  TConsoleWindow window(options, platform::StderrIsTerminal() && !rowsOnScreen);
+  std::unique_ptr<TRowOutput> output;
+  if (!options.count) {
     try {
-      CheckExportTarget(*options.exportPath, {baseDir});
-      platform::CheckCanCreate(*options.exportPath);
+      output = OpenRowOutput(options, baseDir);
     } catch (const platform::FileWriteError& error) {
-      PrintError(error.what());
+      PrintOutputError(options, error);
       return kExitFailure;
     }
+    window.CountRowsTakenBy(output.get());
   }
-  TConsoleWindow window(options, platform::StderrIsTerminal());
-  ButtonStartClick(window);
-  window.EndProgress();
-  if (window.Prompted()) return kExitUsage;
-  platform::WriteStandardError(platform::ToUtf8(window.StatusText()) + "\n");
-
-  if (options.exportPath) {
-    try {
-      ExportAllRows(window, *options.exportPath, baseDir);
-    } catch (const platform::FileWriteError& error) {
-      PrintError(error.what());
-      return kExitFailure;
+  try {
+    ButtonStartClick(window, output.get());
+    window.EndProgress();
+    if (window.Prompted()) return kExitUsage;
+    platform::WriteStandardError(platform::ToUtf8(window.StatusText()) + "\n");
+    if (output) {
+      output->Finish(g_LogDataList);
+    } else if (!platform::WriteStandardOutput(std::to_string(g_LogDataList.Count()) + "\n")) {
+      throw platform::FileWriteError("the count was not written");
     }
-  } else if (!WriteRowsAsUtf8()) {
-    PrintError("cannot write to standard output");
+  } catch (const platform::FileWriteError& error) {
+    window.EndProgress();
+    PrintOutputError(options, error);
     return kExitFailure;
   }
   return 0;

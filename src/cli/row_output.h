@@ -1,15 +1,52 @@
 #pragma once
-// Writing the rows of g_LogDataList: to standard output or to an export file.
+// Where the runner's rows go as the run hands them over: standard output as
+// UTF-8, or an export file.
 
+#include <cstddef>
+#include <optional>
+
+#include "platform/file_write.h"
 #include "platform/native_path.h"
-#include "query/window_ops.h"
+#include "query/export_writer.h"
+#include "query/log_data_list.h"
+#include "query/row_sink.h"
+#include "query/row_text_bytes.h"
+
+class TRowOutput : public IRowSink {
+ public:
+  // Takes the rows the run left in `list` and ends the output. Throws
+  // platform::FileWriteError, as TakeRows does.
+  virtual void Finish(const TLogDataList& list) = 0;
+  // Rows taken so far.
+  std::size_t Taken() const { return taken_; }
+
+ protected:
+  std::size_t taken_ = 0;
+};
 
 // Every row line as UTF-8 ended by "\n", on standard output in large blocks.
-// False when writing failed.
-bool WriteRowsAsUtf8();
+class TUtf8RowOutput final : public TRowOutput {
+ public:
+  // Whatever went through stdio before must come first: flushes it. Throws
+  // platform::FileWriteError when that fails.
+  TUtf8RowOutput();
+  void TakeRows(const TLogDataList& list) override;
+  void Finish(const TLogDataList& list) override;
 
-// The export file exactly as the window's "导出所有" writes it (code page 936,
-// CR LF), streamed row by row; never a log file of `baseDir`. Throws
-// platform::FileWriteError.
-void ExportAllRows(IWindowOps& window, const platform::NativePath& path,
-                   const platform::NativePath& baseDir);
+ private:
+  platform::FileWriter out_;
+  TRowLineWriter lines_;
+};
+
+// The export file exactly as the window's "导出所有" writes it (code page
+// 936, CR LF), written through a temporary put in place by Finish.
+class TExportRowOutput final : public TRowOutput {
+ public:
+  // Throws platform::FileWriteError.
+  explicit TExportRowOutput(const platform::NativePath& path);
+  void TakeRows(const TLogDataList& list) override;
+  void Finish(const TLogDataList& list) override;
+
+ private:
+  TExportWriter writer_;
+};

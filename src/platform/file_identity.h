@@ -24,6 +24,8 @@ struct FileStatus {
 
 // Links followed.
 FileStatus StatusOf(const NativePath& path);
+// What standard output writes to.
+FileStatus StandardOutputStatus();
 
 // Where a chain of links at `path` itself ends (`path` when it is no link); a
 // relative link is taken from the folder that holds it. The result may not exist.

@@ -7,18 +7,37 @@
 
 namespace platform {
 
-FileStatus StatusOf(const NativePath& path) {
+namespace {
+
+FileStatus StatusOfStat(const struct stat& st) {
   FileStatus status;
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
-    status.error = errno;
-    return status;
-  }
   status.kind = S_ISREG(st.st_mode)   ? FileKind::Regular
                 : S_ISDIR(st.st_mode) ? FileKind::Directory
                                       : FileKind::Other;
   status.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   return status;
+}
+
+}  // namespace
+
+FileStatus StatusOf(const NativePath& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    FileStatus status;
+    status.error = errno;
+    return status;
+  }
+  return StatusOfStat(st);
+}
+
+FileStatus StandardOutputStatus() {
+  struct stat st;
+  if (fstat(STDOUT_FILENO, &st) != 0) {
+    FileStatus status;
+    status.error = errno;
+    return status;
+  }
+  return StatusOfStat(st);
 }
 
 NativePath FinalLinkTarget(const NativePath& path) {

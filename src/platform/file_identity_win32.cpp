@@ -8,18 +8,8 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-}  // namespace
-
-FileStatus StatusOf(const NativePath& path) {
+FileStatus StatusOfHandle(HANDLE handle) {
   FileStatus status;
-  // Attributes only: opens any file, folder or device without touching it;
-  // links are followed.
-  const HANDLE handle = CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    status.error = static_cast<int>(GetLastError());
-    return status;
-  }
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)) {
     status.kind = FileKind::Other;
@@ -29,8 +19,34 @@ FileStatus StatusOf(const NativePath& path) {
     status.identity = {info.dwVolumeSerialNumber,
                        (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   }
+  return status;
+}
+
+}  // namespace
+
+FileStatus StatusOf(const NativePath& path) {
+  // Attributes only: opens any file, folder or device without touching it;
+  // links are followed.
+  const HANDLE handle = CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    FileStatus status;
+    status.error = static_cast<int>(GetLastError());
+    return status;
+  }
+  const FileStatus status = StatusOfHandle(handle);
   CloseHandle(handle);
   return status;
+}
+
+FileStatus StandardOutputStatus() {
+  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+    FileStatus status;
+    status.error = static_cast<int>(GetLastError());
+    return status;
+  }
+  return StatusOfHandle(handle);
 }
 
 NativePath FinalLinkTarget(const NativePath& path) {

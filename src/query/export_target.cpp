@@ -29,6 +29,33 @@ bool IsDayFolderName(const std::string& name) {
          AllDigits(std::string_view(name).substr(0, n - 6));
 }
 
+namespace {
+
+// Calls visit(dayDir, status) for each day folder of `baseDirs`.
+template <typename Visit>
+void ForEachDayFolder(const std::vector<platform::NativePath>& baseDirs, Visit visit) {
+  for (const platform::NativePath& baseDir : baseDirs) {
+    if (baseDir.Empty()) continue;
+    const platform::NativePath base = baseDir.WithTrailingSeparator();
+    for (const platform::DirEntry& day : platform::ListDirectory(base)) {
+      if (!day.isDirectory || !IsDayFolderName(day.name.Bytes())) continue;
+      const platform::NativePath dayDir = (base / day.name).WithTrailingSeparator();
+      visit(dayDir, platform::StatusOf(dayDir));
+    }
+  }
+}
+
+// Whether `file` is one of the log files of `dayDir`.
+bool IsLogFileIn(const platform::NativePath& dayDir, const platform::FileIdentity& file) {
+  for (const platform::DirEntry& entry : platform::ListDirectory(dayDir)) {
+    if (entry.isDirectory || !IsLogFileName(entry.name)) continue;
+    if (platform::StatusOf(dayDir / entry.name).identity == file) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void CheckExportTarget(const platform::NativePath& target,
                        const std::vector<platform::NativePath>& baseDirs) {
   const platform::NativePath resolved = platform::FinalLinkTarget(target);
@@ -39,24 +66,22 @@ void CheckExportTarget(const platform::NativePath& target,
   const platform::FileStatus folderStatus = platform::StatusOf(folder);
   const platform::FileStatus targetStatus = platform::StatusOf(resolved);
   const bool logName = IsLogFileName(name);
-  for (const platform::NativePath& baseDir : baseDirs) {
-    if (baseDir.Empty()) continue;
-    const platform::NativePath base = baseDir.WithTrailingSeparator();
-    for (const platform::DirEntry& day : platform::ListDirectory(base)) {
-      if (!day.isDirectory || !IsDayFolderName(day.name.Bytes())) continue;
-      const platform::NativePath dayDir = (base / day.name).WithTrailingSeparator();
-      const platform::FileStatus dayStatus = platform::StatusOf(dayDir);
-      if (logName && folderStatus.kind == platform::FileKind::Directory &&
-          dayStatus.identity == folderStatus.identity) {
-        Refuse(target);
-      }
-      if (targetStatus.kind != platform::FileKind::Regular) continue;
-      for (const platform::DirEntry& file : platform::ListDirectory(dayDir)) {
-        if (file.isDirectory || !IsLogFileName(file.name)) continue;
-        if (platform::StatusOf(dayDir / file.name).identity == targetStatus.identity) {
-          Refuse(target);
-        }
-      }
-    }
-  }
+  ForEachDayFolder(baseDirs,
+                   [&](const platform::NativePath& dayDir, const platform::FileStatus& dayStatus) {
+                     if (logName && folderStatus.kind == platform::FileKind::Directory &&
+                         dayStatus.identity == folderStatus.identity) {
+                       Refuse(target);
+                     }
+                     if (targetStatus.kind == platform::FileKind::Regular &&
+                         IsLogFileIn(dayDir, targetStatus.identity)) {
+                       Refuse(target);
+                     }
+                   });
+}
+
+void CheckNotLogFile(const platform::FileIdentity& file, const platform::NativePath& shownName,
+                     const std::vector<platform::NativePath>& baseDirs) {
+  ForEachDayFolder(baseDirs, [&](const platform::NativePath& dayDir, const platform::FileStatus&) {
+    if (IsLogFileIn(dayDir, file)) Refuse(shownName);
+  });
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/file_identity.h"
 #include "platform/native_path.h"
 
 // Throws platform::FileWriteError naming `target` when it is, or would become,
@@ -12,6 +13,11 @@
 // log file of a day folder. Folders are compared by identity, links followed.
 void CheckExportTarget(const platform::NativePath& target,
                        const std::vector<platform::NativePath>& baseDirs);
+
+// Throws the same error, naming `shownName`, when `file` is a log file of one
+// of `baseDirs`: for an output opened elsewhere, such as standard output.
+void CheckNotLogFile(const platform::FileIdentity& file, const platform::NativePath& shownName,
+                     const std::vector<platform::NativePath>& baseDirs);
 
 // Whether `name` has the form of a day folder's name: YEAR-MM-DD in digits.
 bool IsDayFolderName(const std::string& name);

@@ -327,3 +327,17 @@ void TLogDataList::Clear() {
   blockHint_ = 0;
   ++generation_;
 }
+
+void TLogDataList::ClearForReuse() {
+  const bool reusable =
+      !blocks_.empty() && blocks_.front().bytes && blocks_.front().capacity == kBlockBytes;
+  if (!reusable) {
+    Clear();
+    return;
+  }
+  TBlock first = std::move(blocks_.front());
+  Clear();
+  first.used = 0;
+  first.firstRow = 0;
+  blocks_.push_back(std::move(first));
+}

@@ -92,6 +92,9 @@ class TLogDataList {
   // Frees row i's memory; the list must be emptied with Clear afterwards.
   void Dispose(std::size_t i);
   void Clear();
+  // Clear, keeping the first block's memory for the rows that follow when it
+  // is of the usual size: a list emptied as it fills reuses the same pages.
+  void ClearForReuse();
   // Counts the clears: rows read across a pump belong to the result only
   // while it is unchanged.
   std::uint64_t Generation() const { return generation_; }

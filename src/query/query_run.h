@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "query/row_sink.h"
 #include "query/window_ops.h"
 
 // A run is in progress and has not been asked to stop.
@@ -18,7 +19,9 @@ extern std::optional<std::size_t> g_SelectedItem;
 // The Start/Stop toggle and the whole run. A click while a stopped run is
 // still unwinding is ignored. An exception from inside a run still runs the
 // finish actions and frees what the run holds, then leaves the handler.
-void ButtonStartClick(IWindowOps& window);
+// With `rows`, the rows found in each chunk of a file are handed to it once
+// the chunk is read; those found after the last hand-over stay in the list.
+void ButtonStartClick(IWindowOps& window, IRowSink* rows = nullptr);
 // Whether a run is on the stack (Running or Stopping).
 bool QueryRunActive();
 

@@ -276,6 +276,43 @@ TEST_F(CliTest, ManyRows) {
   EXPECT_TRUE(ReadBytes(file) == exported);
 }
 
+TEST_F(CliTest, CountPrintsTheNumberOfRows) {
+  const struct {
+    std::vector<std::string> options;
+    std::string out;
+  } cases[] = {
+      {{"--end", "2015-06-03"}, "3\n"},
+      {{"--actions", "111"}, "1\n"},
+      {{"--cond1", "1", "nobody"}, "0\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--base", base_, "--begin", "2015-06-01", "--count"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    ExpectFinishedStatus(r.err);
+  }
+}
+
+// Rows are written as they are found: a standard output that is a log file
+// of the query would be read back by it, without end. Other files of the
+// tree take the rows.
+TEST_F(CliTest, StandardOutputIntoALogFileOfTheQueryIsRefused) {
+  const std::string log = tmp_ / "base/2015-06-02/Log-1.TXT";
+  const CliResult r = Run({"--base", base_, "--begin", "2015-06-01", "--end", "2015-06-03"}, log);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(
+      r.err.find("cannot write to standard output: 无法写入文件“-”：这是日记目录中的日记文件"),
+      std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("查询已完成"), std::string::npos) << r.err;  // refused before the query
+
+  const std::string notes = tmp_ / "base/2015-06-01/notes.txt";
+  EXPECT_EQ(Run({"--base", base_, "--begin", "2015-06-01"}, notes).status, 0);
+  EXPECT_EQ(ReadBytes(notes), std::string(kRowDay1a) + "\n" + kRowDay1b + "\n");
+}
+
 TEST_F(CliTest, FullStandardOutputFails) {
   if (!std::ifstream("/dev/full").good()) GTEST_SKIP() << "no /dev/full";
   const CliResult r = Run({"--base", base_, "--begin", "2015-06-01"}, "/dev/full");
@@ -319,6 +356,7 @@ TEST_F(CliTest, BadUsage) {
       {"--base", base_, "--begin", "2015-06-01", "--cond1", "6", "x"},
       {"--base", base_, "--begin", "2015-06-01", "--cond1", "1"},
       {"--base", base_, "--begin", "2015-06-01", "--unknown"},
+      {"--base", base_, "--begin", "2015-06-01", "--count", "--export", tmp_ / "out.txt"},
       {"--base", base_, "--begin", "0000-06-01"},  // the calendar has no year 0
       {"--base", base_, "--begin", "2015-06-01", "--end", "0000-12-31"},
 #ifndef _WIN32  // Windows arguments are UTF-16: bytes that are no UTF-8 cannot be passed
@@ -354,6 +392,17 @@ TEST_F(CliTest, ProgressLineOnlyOnATerminal) {
   EXPECT_NE(screen.find("\r\x1b[K"), std::string::npos);  // drawn, then erased
   EXPECT_NE(screen.find("查询已完成 用时:"), std::string::npos);
   EXPECT_EQ(ReadBytes(out), std::string(kRowDay1a) + "\n" + kRowDay1b + "\n");
+
+  // Rows printed on the same terminal as they are found: no progress line among them.
+  const std::string onScreen =
+      "script -qec " +
+      Quote(Quote(LOGQUERY_CLI_PATH) + " --base " + Quote(base_) + " --begin 2015-06-01") + " " +
+      Quote(typescript) + " >/dev/null 2>&1 </dev/null";
+  ASSERT_EQ(std::system(onScreen.c_str()), 0);
+  const std::string rowsScreen = ReadBytes(typescript);
+  EXPECT_EQ(rowsScreen.find("\x1b[K"), std::string::npos);
+  EXPECT_NE(rowsScreen.find("查询已完成 用时:"), std::string::npos);
+  EXPECT_NE(rowsScreen.find(kRowDay1b), std::string::npos);
 
   const CliResult r = Run({"--base", base_, "--begin", "2015-06-01"});
   EXPECT_EQ(r.err.find('\r'), std::string::npos);

@@ -552,6 +552,69 @@ TEST_F(QueryRunTest, FileLargerThanAChunkGivesTheReadersLines) {
   EXPECT_EQ(g_LogDataList.View(lines.Count() - 1).sObjectName, u"n" + IntToText(count - 1));
 }
 
+// Records what a run hands over: the names of the rows and how many the
+// list held at each hand-over.
+class RecordingSink : public IRowSink {
+ public:
+  void TakeRows(const TLogDataList& list) override {
+    handOvers.push_back(list.Count());
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+      names.push_back(platform::ToUtf8(list.View(i).sObjectName));
+    }
+    if (failAfter != 0 && handOvers.size() == failAfter) throw std::runtime_error("sink failed");
+  }
+  std::vector<std::string> names;
+  std::vector<std::size_t> handOvers;
+  std::size_t failAfter = 0;  // the hand-over that throws, 0 for none
+};
+
+// With a sink, the rows of each chunk go to it once the chunk is read, in
+// their order, and only those after the last hand-over stay in the list: the
+// rows taken and kept are the rows of the same run without one.
+TEST_F(QueryRunTest, ASinkTakesTheRowsOfEachChunk) {
+  const std::string n = "n";
+  std::string big;
+  for (int i = 0; i < 30000; ++i) big += LogLine(i % 3 == 0 ? 2 : 1, n + std::to_string(i));
+  ASSERT_GT(big.size(), 3 * platform::FileChunks::kDefaultChunkSize);
+  tmp.Write("2015-06-01/Log-a.txt", big);
+  tmp.Write("2015-06-01/Log-b.txt", "");
+  tmp.Write("2015-06-01/Log-c.txt", LogLine(1, "c0") + LogLine(2, "c1"));
+  tmp.Write("2015-06-02/Log-a.txt", LogLine(1, "last"));
+  window.end = Day(2015, 6, 2);
+  for (int i = 0; i < kCmdCount; ++i) window.checks[i] = g_CmdList[i].Cmd == 1;  // 2 rows in 3
+  Click();
+  const std::vector<std::string> expected = Names();
+  ASSERT_EQ(expected.size(), 20000u + 2);
+
+  RecordingSink sink;
+  window.calls.clear();
+  ButtonStartClick(window, &sink);
+  EXPECT_GE(sink.handOvers.size(), 4u);
+  for (const std::size_t rows : sink.handOvers) {
+    EXPECT_GT(rows, 0u);
+    EXPECT_LT(rows, 4000u);  // a chunk's rows
+  }
+  std::vector<std::string> all = sink.names;
+  for (const std::string& name : Names()) all.push_back(name);
+  EXPECT_EQ(all, expected);
+  EXPECT_EQ(g_LogDataList.Count(), 0u);  // each file's last chunk is handed over too
+  ExpectFinishedWith(0);
+}
+
+// A sink that fails ends the run as any failure inside it does; the rows it
+// was given are gone from the list, the rest stay.
+TEST_F(QueryRunTest, AFailingSinkEndsTheRun) {
+  tmp.Write("2015-06-01/Log-a.txt", ManyLines(30000));
+  RecordingSink sink;
+  sink.failAfter = 2;
+  EXPECT_THROW(ButtonStartClick(window, &sink), std::runtime_error);
+  ASSERT_EQ(sink.handOvers.size(), 2u);
+  EXPECT_EQ(g_LogDataList.Count(), sink.handOvers[1]);
+  EXPECT_EQ(Names().front(), std::string("n") + std::to_string(sink.handOvers[0]));
+  EXPECT_FALSE(QueryRunActive());
+  EXPECT_FALSE(g_boQuerying);
+}
+
 // Bytes that are no UTF-8 in the base's name: the text form leads back to
 // the same folder.
 TEST_F(QueryRunTest, BaseFolderWhoseNameIsNoUtf8) {
