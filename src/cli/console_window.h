@@ -32,7 +32,7 @@ class TConsoleWindow : public IWindowOps {
   void SetProgressMax(TProgressBar bar, int maximum) override;
   void Pump() override;
 
-  // The rows shown in progress include those `output` took from the list.
+  // The rows shown in progress are those `output` took, when given.
   void CountRowsTakenBy(const TRowOutput* output) { output_ = output; }
   // Ends the progress display: later pumps (of the export's walk) draw nothing.
   void EndProgress();

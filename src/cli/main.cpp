@@ -70,7 +70,7 @@ int Run(const TCliOptions& options) {
     if (window.Prompted()) return kExitUsage;
     platform::WriteStandardError(platform::ToUtf8(window.StatusText()) + "\n");
     if (output) {
-      output->Finish(g_LogDataList);
+      output->Finish();
     } else if (!platform::WriteStandardOutput(std::to_string(g_LogDataList.Count()) + "\n")) {
       throw platform::FileWriteError("the count was not written");
     }

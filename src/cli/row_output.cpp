@@ -13,20 +13,16 @@ TUtf8RowOutput::TUtf8RowOutput() {
   out_.OpenStandardOutput();
 }
 
-void TUtf8RowOutput::TakeRows(const TLogDataList& list) {
-  const std::size_t count = list.Count();
-  for (std::size_t i = 0; i < count; ++i) {
-    lines_.AppendUtf8(list, i, "\n");
-    if (lines_.Bytes().size() >= kBlockBytes) {
-      out_.Write(lines_.Bytes());
-      lines_.Clear();
-    }
+void TUtf8RowOutput::TakeLine(std::string_view line) {
+  lines_.AppendLineUtf8(line, "\n");
+  ++taken_;
+  if (lines_.Bytes().size() >= kBlockBytes) {
+    out_.Write(lines_.Bytes());
+    lines_.Clear();
   }
-  taken_ += count;
 }
 
-void TUtf8RowOutput::Finish(const TLogDataList& list) {
-  TakeRows(list);
+void TUtf8RowOutput::Finish() {
   out_.Write(lines_.Bytes());
   lines_.Clear();
   out_.Close();
@@ -34,13 +30,9 @@ void TUtf8RowOutput::Finish(const TLogDataList& list) {
 
 TExportRowOutput::TExportRowOutput(const platform::NativePath& path) : writer_(path) {}
 
-void TExportRowOutput::TakeRows(const TLogDataList& list) {
-  const std::size_t count = list.Count();
-  for (std::size_t i = 0; i < count; ++i) writer_.AddRow(list, i);
-  taken_ += count;
+void TExportRowOutput::TakeLine(std::string_view line) {
+  writer_.AddLogLine(line);
+  ++taken_;
 }
 
-void TExportRowOutput::Finish(const TLogDataList& list) {
-  TakeRows(list);
-  writer_.Finish();
-}
+void TExportRowOutput::Finish() { writer_.Finish(); }

@@ -1,22 +1,21 @@
 #pragma once
-// Where the runner's rows go as the run hands them over: standard output as
+// Where the runner's rows go as the run finds them: standard output as
 // UTF-8, or an export file.
 
 #include <cstddef>
-#include <optional>
+#include <string_view>
 
 #include "platform/file_write.h"
 #include "platform/native_path.h"
 #include "query/export_writer.h"
-#include "query/log_data_list.h"
 #include "query/row_sink.h"
 #include "query/row_text_bytes.h"
 
 class TRowOutput : public IRowSink {
  public:
-  // Takes the rows the run left in `list` and ends the output. Throws
-  // platform::FileWriteError, as TakeRows does.
-  virtual void Finish(const TLogDataList& list) = 0;
+  // Writes what is left and ends the output. Throws platform::FileWriteError,
+  // as TakeLine does.
+  virtual void Finish() = 0;
   // Rows taken so far.
   std::size_t Taken() const { return taken_; }
 
@@ -30,8 +29,8 @@ class TUtf8RowOutput final : public TRowOutput {
   // Whatever went through stdio before must come first: flushes it. Throws
   // platform::FileWriteError when that fails.
   TUtf8RowOutput();
-  void TakeRows(const TLogDataList& list) override;
-  void Finish(const TLogDataList& list) override;
+  void TakeLine(std::string_view line) override;
+  void Finish() override;
 
  private:
   platform::FileWriter out_;
@@ -44,8 +43,8 @@ class TExportRowOutput final : public TRowOutput {
  public:
   // Throws platform::FileWriteError.
   explicit TExportRowOutput(const platform::NativePath& path);
-  void TakeRows(const TLogDataList& list) override;
-  void Finish(const TLogDataList& list) override;
+  void TakeLine(std::string_view line) override;
+  void Finish() override;
 
  private:
   TExportWriter writer_;

@@ -21,6 +21,11 @@ void TExportWriter::AddRow(const TLogDataList& list, std::size_t i) {
   EndLine();
 }
 
+void TExportWriter::AddLogLine(std::string_view line) {
+  lines_.AppendLineAnsi(line, kLineEnd);
+  EndLine();
+}
+
 void TExportWriter::AddLine(std::u16string_view line) {
   text_.assign(line);
   AddConverted();

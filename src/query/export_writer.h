@@ -26,6 +26,9 @@ class TExportWriter {
   void AddRow(const TLogDataList& list, std::size_t i);
   // Appends `line` and CR LF.
   void AddLine(std::u16string_view line);
+  // Appends the row of an accepted log line (see TRowLineWriter::AppendLineAnsi)
+  // and CR LF.
+  void AddLogLine(std::string_view line);
   // Writes what is left and puts the file in place. Throws
   // platform::FileWriteError; without it the file replaced stays as it was.
   void Finish();

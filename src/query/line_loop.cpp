@@ -25,14 +25,23 @@ bool MayReadLine(IWindowOps& window, std::size_t lineIndex) {
   return !g_boStopQuery;
 }
 
+void Keep(const TLineScan& scan, std::string_view line) {
+  if (scan.sink) {
+    scan.sink->TakeLine(line);
+  } else {
+    g_LogDataList.AddLine(line);
+  }
+}
+
 // The walk when every line is a row: nothing to decode, parse or test.
-bool StoreEveryLine(IWindowOps& window, TRawLines& lines, std::size_t& lineIndex) {
+bool KeepEveryLine(IWindowOps& window, const TLineScan& scan, TRawLines& lines,
+                   std::size_t& lineIndex) {
   std::string_view raw;
   while (!lines.AtEnd()) {
     if (!MayReadLine(window, lineIndex)) return false;
     ++lineIndex;
     lines.Next(raw);
-    g_LogDataList.AddLine(raw);
+    Keep(scan, raw);
   }
   return !lines.EndedAtEmptyLine();
 }
@@ -46,7 +55,7 @@ bool AcceptsEveryRecord(const TSearchCondition& cond1, const TSearchCondition& c
 bool LineLoop(IWindowOps& window, TLineScan& scan, const char* data, std::size_t size,
               std::size_t& lineIndex) {
   TRawLines lines(data, size);
-  if (scan.acceptsEveryLine) return StoreEveryLine(window, lines, lineIndex);
+  if (scan.acceptsEveryLine) return KeepEveryLine(window, scan, lines, lineIndex);
   TCandidateFinder& finder = scan.finder;
   finder.Reset(lines);
   std::string_view raw;
@@ -63,13 +72,13 @@ bool LineLoop(IWindowOps& window, TLineScan& scan, const char* data, std::size_t
     const TLineVerdict verdict = finder.BytesVerdict(raw);
     if (verdict == TLineVerdict::Reject) continue;
     if (verdict == TLineVerdict::Accept) {
-      g_LogDataList.AddLine(raw);
+      Keep(scan, raw);
       continue;
     }
     const std::u16string_view line = TrimView(platform::DecodeAnsiInto(raw, scan.text));
     if (!finder.TextMayMatch(line)) continue;
     ParseLogLine(line, scan.work);
-    if (AcceptLogData(scan.work, scan.cond1, scan.cond2)) g_LogDataList.AddLine(raw);
+    if (AcceptLogData(scan.work, scan.cond1, scan.cond2)) Keep(scan, raw);
   }
   return !lines.EndedAtEmptyLine();
 }

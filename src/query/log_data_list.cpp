@@ -67,16 +67,6 @@ std::size_t Field3Start(std::string_view line) {
   return start;
 }
 
-// The bytes kept of an accepted line: trimmed, from field 3 on. The bytes
-// split into the decoded line's fields (see raw_fields.h), so the prefix
-// standing for fields 0 to 2 gives the same parse. A line with fewer fields
-// keeps nothing: the prefix alone parses to the empty record it gives.
-std::string_view StoredForm(std::string_view line) {
-  line = TrimBytes(line);
-  const std::size_t start = Field3Start(line);
-  return start == std::string_view::npos ? std::string_view() : line.substr(start);
-}
-
 // The bytes after the last TAB: the last field, the date on most lines.
 std::string_view LastField(std::string_view bytes) {
   std::size_t tab = std::string_view::npos;
@@ -108,6 +98,15 @@ bool SameBytes(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+// The bytes split into the decoded line's fields (see raw_fields.h), so the
+// prefix standing for fields 0 to 2 gives the same parse. A line with fewer
+// fields keeps nothing: the prefix alone parses to the empty record it gives.
+std::string_view StoredForm(std::string_view line) {
+  line = TrimBytes(line);
+  const std::size_t start = Field3Start(line);
+  return start == std::string_view::npos ? std::string_view() : line.substr(start);
+}
 
 TLogDataList::TLogDataList() = default;
 TLogDataList::~TLogDataList() = default;
@@ -326,18 +325,4 @@ void TLogDataList::Clear() {
   lastRead_ = {};
   blockHint_ = 0;
   ++generation_;
-}
-
-void TLogDataList::ClearForReuse() {
-  const bool reusable =
-      !blocks_.empty() && blocks_.front().bytes && blocks_.front().capacity == kBlockBytes;
-  if (!reusable) {
-    Clear();
-    return;
-  }
-  TBlock first = std::move(blocks_.front());
-  Clear();
-  first.used = 0;
-  first.firstRow = 0;
-  blocks_.push_back(std::move(first));
 }

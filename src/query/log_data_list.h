@@ -48,6 +48,9 @@ class TLineCursor {
 };
 // Stands in for fields 0 to 2.
 inline constexpr std::string_view kStoredLinePrefix = "0\t0\t0\t";
+// The bytes a row keeps of its accepted line: trimmed, from field 3 on;
+// none for a line of fewer fields.
+std::string_view StoredForm(std::string_view line);
 
 // Reads rows of a list; a record read stays valid until the next Read with
 // the same reader.
@@ -92,9 +95,6 @@ class TLogDataList {
   // Frees row i's memory; the list must be emptied with Clear afterwards.
   void Dispose(std::size_t i);
   void Clear();
-  // Clear, keeping the first block's memory for the rows that follow when it
-  // is of the usual size: a list emptied as it fills reuses the same pages.
-  void ClearForReuse();
   // Counts the clears: rows read across a pump belong to the result only
   // while it is unchanged.
   std::uint64_t Generation() const { return generation_; }

@@ -39,7 +39,6 @@ struct TRunState {
   std::unique_ptr<TFileList> files;              // the group detached from g_DirFileList
   bool tickTaken = false;
   std::optional<TLineScan> scan;
-  IRowSink* sink = nullptr;  // takes the rows after each chunk, when given
 };
 
 int ClampToInt(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
@@ -97,12 +96,7 @@ void ChunkLoop(IWindowOps& window, TRunState& run) {
   std::size_t lineIndex = 0;
   std::string_view chunk;
   while (run.chunks->Next(chunk)) {
-    const bool more = LineLoop(window, *run.scan, chunk.data(), chunk.size(), lineIndex);
-    if (run.sink && g_LogDataList.Count() > 0) {
-      run.sink->TakeRows(g_LogDataList);
-      g_LogDataList.ClearForReuse();
-    }
-    if (!more) break;
+    if (!LineLoop(window, *run.scan, chunk.data(), chunk.size(), lineIndex)) break;
   }
   run.chunks->Close();
 }
@@ -245,7 +239,7 @@ void ButtonStartClick(IWindowOps& window, IRowSink* rows) {
   TRunState run;
   if (!ValidateInputs(window, run)) return;
   run.scan.emplace(run.cond1, run.cond2);
-  run.sink = rows;
+  run.scan->sink = rows;
   RunQuery(window, run);
 }
 

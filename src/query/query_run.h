@@ -19,8 +19,8 @@ extern std::optional<std::size_t> g_SelectedItem;
 // The Start/Stop toggle and the whole run. A click while a stopped run is
 // still unwinding is ignored. An exception from inside a run still runs the
 // finish actions and frees what the run holds, then leaves the handler.
-// With `rows`, the rows found in each chunk of a file are handed to it once
-// the chunk is read; those found after the last hand-over stay in the list.
+// With `rows`, each row found goes to it instead of g_LogDataList, which
+// the run leaves empty.
 void ButtonStartClick(IWindowOps& window, IRowSink* rows = nullptr);
 // Whether a run is on the stack (Running or Stopping).
 bool QueryRunActive();

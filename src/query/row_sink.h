@@ -1,14 +1,14 @@
 #pragma once
-// A taker of a run's rows as the run finds them. With one, the result list
-// holds only the rows found since the last hand-over, so the run's memory
-// does not grow with its result: the headless runner writes them out as it
-// goes.
+// A taker of a run's rows as the run finds them, in place of the result
+// list: the headless runner writes each one out at once, so its memory does
+// not grow with the result.
 
-class TLogDataList;
+#include <string_view>
 
 class IRowSink {
  public:
   virtual ~IRowSink() = default;
-  // Takes rows 0 to list.Count() - 1, which the run then removes.
-  virtual void TakeRows(const TLogDataList& list) = 0;
+  // The row of an accepted log line: its bytes without the line break, as
+  // read, with kStoredLinePadding readable bytes after them.
+  virtual void TakeLine(std::string_view line) = 0;
 };

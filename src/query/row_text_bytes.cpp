@@ -497,32 +497,57 @@ bool TRowLineWriter::PlainRowOf(const TLogDataList& list, std::size_t i, TPlainR
   return plain;
 }
 
-void TRowLineWriter::AppendUtf8(const TLogDataList& list, std::size_t i, std::string_view lineEnd) {
-  TPlainRow row;
-  if (PlainRowOf(list, i, row)) {
-    char* const dst = Room(PlainRowBytes(row) * 3 + rowLineRoom_ + lineEnd.size());
-    auto text = [&row](std::size_t first, std::size_t end, char* at) {
-      const std::string_view bytes(row.head + first, end - first);
-      if (row.shortHead) {
-        // A piece of fewer than 64 bytes: fields 3 to 11 end by byte 64.
-        return platform::ShortAnsiToUtf8(bytes, row.headHigh >> first & BitRange(0, end - first),
-                                         at);
-      }
-      return platform::PaddedAnsiToUtf8(bytes, at);
-    };
-    auto date = [&row](std::string_view bytes, char* at) {
-      // A date of ASCII, as most are, is its own bytes.
-      return row.dateAscii ? PaddedCopy(bytes, at) : platform::PaddedAnsiToUtf8(bytes, at);
-    };
-    char* const end = WritePlainRow(row, dst, WriteActNameUtf8, text, date);
-    used_ += static_cast<std::size_t>(PutLineEnd(lineEnd, end) - dst);
-    return;
-  }
-  const TLogDataView& rec = reader_.Read(list, i);
+bool TRowLineWriter::PlainRowOfLine(std::string_view line, TPlainRow& row) {
+  const TStoredLine stored{StoredForm(line), {}};
+  return ReadPlainRow(stored, TLastDate{}, row);
+}
+
+const TLogDataView& TRowLineWriter::ParsedLine(std::string_view line) {
+  ParseLogLine(TrimView(platform::DecodeAnsiInto(line, lineUnits_)), lineRecord_);
+  return lineRecord_;
+}
+
+void TRowLineWriter::AppendPlainUtf8(const TPlainRow& row, std::string_view lineEnd) {
+  char* const dst = Room(PlainRowBytes(row) * 3 + rowLineRoom_ + lineEnd.size());
+  auto text = [&row](std::size_t first, std::size_t end, char* at) {
+    const std::string_view bytes(row.head + first, end - first);
+    if (row.shortHead) {
+      // A piece of fewer than 64 bytes: fields 3 to 11 end by byte 64.
+      return platform::ShortAnsiToUtf8(bytes, row.headHigh >> first & BitRange(0, end - first), at);
+    }
+    return platform::PaddedAnsiToUtf8(bytes, at);
+  };
+  auto date = [&row](std::string_view bytes, char* at) {
+    // A date of ASCII, as most are, is its own bytes.
+    return row.dateAscii ? PaddedCopy(bytes, at) : platform::PaddedAnsiToUtf8(bytes, at);
+  };
+  char* const end = WritePlainRow(row, dst, WriteActNameUtf8, text, date);
+  used_ += static_cast<std::size_t>(PutLineEnd(lineEnd, end) - dst);
+}
+
+void TRowLineWriter::AppendRecordUtf8(const TLogDataView& rec, std::string_view lineEnd) {
   char* const dst = Room(RowLineUtf8Bound(rec) + lineEnd.size());
   char* end = WriteRowLineUtf8(rec, dst);
   std::memcpy(end, lineEnd.data(), lineEnd.size());
   used_ += static_cast<std::size_t>(end - dst) + lineEnd.size();
+}
+
+void TRowLineWriter::AppendUtf8(const TLogDataList& list, std::size_t i, std::string_view lineEnd) {
+  TPlainRow row;
+  if (PlainRowOf(list, i, row)) {
+    AppendPlainUtf8(row, lineEnd);
+  } else {
+    AppendRecordUtf8(reader_.Read(list, i), lineEnd);
+  }
+}
+
+void TRowLineWriter::AppendLineUtf8(std::string_view line, std::string_view lineEnd) {
+  TPlainRow row;
+  if (PlainRowOfLine(line, row)) {
+    AppendPlainUtf8(row, lineEnd);
+  } else {
+    AppendRecordUtf8(ParsedLine(line), lineEnd);
+  }
 }
 
 std::u16string_view TRowLineWriter::Utf16Line(const TLogDataList& list, std::size_t i,
@@ -548,31 +573,42 @@ std::u16string_view TRowLineWriter::Utf16Line(const TLogDataList& list, std::siz
   return text_;
 }
 
-void TRowLineWriter::AppendAnsi(const TLogDataList& list, std::size_t i, std::string_view lineEnd) {
-  TPlainRow row;
-  if (PlainRowOf(list, i, row)) {
-    auto writeName = [this](std::int32_t code, char* dst) {
-      return g_actNamesAnsi.Write(code, dst, ansi_);
-    };
-    auto text = [&row](std::size_t first, std::size_t end, char* at) {
-      return PaddedCopy(std::string_view(row.head + first, end - first), at);
-    };
-    if (row.ascii || RoundTrips(row)) {
-      const std::size_t nameBytes =
-          row.nAct < TActNamesAnsi::kCodes
-              ? std::max(g_actNamesAnsi.names[static_cast<std::size_t>(row.nAct)].size(),
-                         TActNamesAnsi::kNameBytes)
-              : GetActName(row.nAct).size() * 2;
-      char* const dst = Room(PlainRowBytes(row) + nameBytes + rowLineRoom_ + lineEnd.size());
-      char* const end = WritePlainRow(row, dst, writeName, text, PaddedCopy);
-      used_ += static_cast<std::size_t>(PutLineEnd(lineEnd, end) - dst);
-      return;
-    }
-  }
+bool TRowLineWriter::AppendPlainAnsi(const TPlainRow& row, std::string_view lineEnd) {
+  if (!row.ascii && !RoundTrips(row)) return false;
+  auto writeName = [this](std::int32_t code, char* dst) {
+    return g_actNamesAnsi.Write(code, dst, ansi_);
+  };
+  auto text = [&row](std::size_t first, std::size_t end, char* at) {
+    return PaddedCopy(std::string_view(row.head + first, end - first), at);
+  };
+  const std::size_t nameBytes =
+      row.nAct < TActNamesAnsi::kCodes
+          ? std::max(g_actNamesAnsi.names[static_cast<std::size_t>(row.nAct)].size(),
+                     TActNamesAnsi::kNameBytes)
+          : GetActName(row.nAct).size() * 2;
+  char* const dst = Room(PlainRowBytes(row) + nameBytes + rowLineRoom_ + lineEnd.size());
+  char* const end = WritePlainRow(row, dst, writeName, text, PaddedCopy);
+  used_ += static_cast<std::size_t>(PutLineEnd(lineEnd, end) - dst);
+  return true;
+}
+
+void TRowLineWriter::AppendRecordAnsi(const TLogDataView& rec, std::string_view lineEnd) {
   text_.clear();
-  AppendRowLine(reader_.Read(list, i), text_);
+  AppendRowLine(rec, text_);
   ansi_.clear();
   platform::AppendToAnsi(text_, ansi_);
   AppendBytes(ansi_);
   AppendBytes(lineEnd);
+}
+
+void TRowLineWriter::AppendAnsi(const TLogDataList& list, std::size_t i, std::string_view lineEnd) {
+  TPlainRow row;
+  if (PlainRowOf(list, i, row) && AppendPlainAnsi(row, lineEnd)) return;
+  AppendRecordAnsi(reader_.Read(list, i), lineEnd);
+}
+
+void TRowLineWriter::AppendLineAnsi(std::string_view line, std::string_view lineEnd) {
+  TPlainRow row;
+  if (PlainRowOfLine(line, row) && AppendPlainAnsi(row, lineEnd)) return;
+  AppendRecordAnsi(ParsedLine(line), lineEnd);
 }

@@ -19,6 +19,11 @@ class TRowLineWriter {
   TRowLineWriter();
   void AppendUtf8(const TLogDataList& list, std::size_t i, std::string_view lineEnd);
   void AppendAnsi(const TLogDataList& list, std::size_t i, std::string_view lineEnd);
+  // The row of an accepted log line as the two above write it once a list
+  // holds the line: `line` is its bytes without the line break, as read, with
+  // kStoredLinePadding readable bytes after them (as a chunk's lines have).
+  void AppendLineUtf8(std::string_view line, std::string_view lineEnd);
+  void AppendLineAnsi(std::string_view line, std::string_view lineEnd);
   // Row i's line (UTF-16) and `lineEnd`, apart from the bytes collected;
   // valid until the next call.
   std::u16string_view Utf16Line(const TLogDataList& list, std::size_t i,
@@ -57,6 +62,14 @@ class TRowLineWriter {
   char* Room(std::size_t bytes);
   // Row i's fields, or false when it is no plain row.
   bool PlainRowOf(const TLogDataList& list, std::size_t i, TPlainRow& row);
+  bool PlainRowOfLine(std::string_view line, TPlainRow& row);
+  // The record the run parsed from `line`; valid until the next call.
+  const TLogDataView& ParsedLine(std::string_view line);
+  void AppendPlainUtf8(const TPlainRow& row, std::string_view lineEnd);
+  void AppendRecordUtf8(const TLogDataView& rec, std::string_view lineEnd);
+  // False, with nothing written, when the row's bytes do not encode back.
+  bool AppendPlainAnsi(const TPlainRow& row, std::string_view lineEnd);
+  void AppendRecordAnsi(const TLogDataView& rec, std::string_view lineEnd);
 
   std::unique_ptr<char[]> bytes_;
   std::size_t used_ = 0;
@@ -68,4 +81,6 @@ class TRowLineWriter {
   platform::TDecodeBuffer units_;  // the last UTF-16 line
   std::u16string text_;
   std::string ansi_;
+  platform::TDecodeBuffer lineUnits_;  // of the line ParsedLine read
+  TLogDataView lineRecord_;
 };

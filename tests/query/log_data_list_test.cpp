@@ -210,33 +210,6 @@ TEST(LogDataList, StoredLinesGiveTheParseOfTheirLines) {
   ExpectRowsParseAsLines(list, lines);
 }
 
-// A list emptied for reuse as it fills, the way a run hands its rows on:
-// each round reads back its own lines, the first row never takes its date
-// from the round before, and a list grown past one block keeps only one.
-TEST(LogDataList, ClearForReuseStartsAFreshListInTheSameBlock) {
-  loggen::TLineMaker maker(11);
-  std::string bytes;
-  maker.AppendMixedLines(bytes, "2024-03-01", 120'000, 5, 9);
-  const std::vector<std::string> all = RawLinesOf(bytes);
-  TLogDataList list;
-  const std::size_t rounds[] = {1, 2'000, 90'000, 3, 27'997};  // 90 000 rows fill a block
-  std::size_t next = 0;
-  for (const std::size_t n : rounds) {
-    SCOPED_TRACE(testing::Message() << n << " rows from line " << next);
-    const std::uint64_t generation = list.Generation();
-    list.ClearForReuse();
-    EXPECT_NE(list.Generation(), generation);
-    EXPECT_EQ(list.Count(), 0u);
-    // The same date as the last row of the round before.
-    std::vector<std::string> lines{all[next > 0 ? next - 1 : 0]};
-    lines.insert(lines.end(), all.begin() + static_cast<std::ptrdiff_t>(next),
-                 all.begin() + static_cast<std::ptrdiff_t>(next + n));
-    next += n;
-    for (const std::string& line : lines) list.AddLine(line);
-    ExpectRowsParseAsLines(list, lines);
-  }
-}
-
 // A run stopped by the user leaves the stop flag set; its rows still read back.
 TEST(LogDataList, StoredLinesReadBackAfterAStop) {
   const std::string line = "a\tb\tc\t5\tmap\t1\t2\tname\titem\t9\t1\tother\t2024-03-01 00:00:00";

@@ -552,65 +552,73 @@ TEST_F(QueryRunTest, FileLargerThanAChunkGivesTheReadersLines) {
   EXPECT_EQ(g_LogDataList.View(lines.Count() - 1).sObjectName, u"n" + IntToText(count - 1));
 }
 
-// Records what a run hands over: the names of the rows and how many the
-// list held at each hand-over.
+// Records the names of the rows a run hands over.
 class RecordingSink : public IRowSink {
  public:
-  void TakeRows(const TLogDataList& list) override {
-    handOvers.push_back(list.Count());
-    for (std::size_t i = 0; i < list.Count(); ++i) {
-      names.push_back(platform::ToUtf8(list.View(i).sObjectName));
-    }
-    if (failAfter != 0 && handOvers.size() == failAfter) throw std::runtime_error("sink failed");
+  void TakeLine(std::string_view line) override {
+    ParseLogLine(TrimView(platform::DecodeAnsiInto(line, units_)), rec_);
+    names.push_back(platform::ToUtf8(rec_.sObjectName));
+    if (names.size() == failAt) throw std::runtime_error("sink failed");
   }
   std::vector<std::string> names;
-  std::vector<std::size_t> handOvers;
-  std::size_t failAfter = 0;  // the hand-over that throws, 0 for none
+  std::size_t failAt = 0;  // the row that throws, 0 for none
+
+ private:
+  platform::TDecodeBuffer units_;
+  TLogDataView rec_;
 };
 
-// With a sink, the rows of each chunk go to it once the chunk is read, in
-// their order, and only those after the last hand-over stay in the list: the
-// rows taken and kept are the rows of the same run without one.
-TEST_F(QueryRunTest, ASinkTakesTheRowsOfEachChunk) {
+// With a sink, every row goes to it in order, through each path of the walk
+// (every line kept, lines accepted on their bytes, lines parsed), and none
+// to the list: the rows of the same run without one.
+TEST_F(QueryRunTest, ASinkTakesTheRowsInsteadOfTheList) {
   const std::string n = "n";
+  const std::string zhang = "\xD5\xC5";  // 张
   std::string big;
-  for (int i = 0; i < 30000; ++i) big += LogLine(i % 3 == 0 ? 2 : 1, n + std::to_string(i));
+  for (int i = 0; i < 30000; ++i) {
+    big += LogLine(i % 3 == 0 ? 2 : 1, (i % 50 == 0 ? zhang : n) + std::to_string(i));
+  }
   ASSERT_GT(big.size(), 3 * platform::FileChunks::kDefaultChunkSize);
   tmp.Write("2015-06-01/Log-a.txt", big);
   tmp.Write("2015-06-01/Log-b.txt", "");
-  tmp.Write("2015-06-01/Log-c.txt", LogLine(1, "c0") + LogLine(2, "c1"));
-  tmp.Write("2015-06-02/Log-a.txt", LogLine(1, "last"));
+  tmp.Write("2015-06-01/Log-c.txt", LogLine(1, "c0") + LogLine(2, zhang) + "  \r\n");
+  tmp.Write("2015-06-02/Log-a.txt", LogLine(1, "n7x"));
   window.end = Day(2015, 6, 2);
-  for (int i = 0; i < kCmdCount; ++i) window.checks[i] = g_CmdList[i].Cmd == 1;  // 2 rows in 3
-  Click();
-  const std::vector<std::string> expected = Names();
-  ASSERT_EQ(expected.size(), 20000u + 2);
+  const struct {
+    const char* label;
+    int action;  // the one action checked, or -1 for all
+    std::u16string name;
+  } cases[] = {
+      {"every line", -1, u""},
+      {"on the bytes", 1, u""},
+      {"parsed", -1, u"张"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (int i = 0; i < kCmdCount; ++i)
+      window.checks[i] = c.action < 0 || g_CmdList[i].Cmd == c.action;
+    window.kind[0] = c.name.empty() ? ckNone : ckCharName;
+    window.text[0] = c.name;
+    Click();
+    const std::vector<std::string> expected = Names();
+    ASSERT_GT(expected.size(), 500u);
 
-  RecordingSink sink;
-  window.calls.clear();
-  ButtonStartClick(window, &sink);
-  EXPECT_GE(sink.handOvers.size(), 4u);
-  for (const std::size_t rows : sink.handOvers) {
-    EXPECT_GT(rows, 0u);
-    EXPECT_LT(rows, 4000u);  // a chunk's rows
+    RecordingSink sink;
+    window.calls.clear();
+    ButtonStartClick(window, &sink);
+    EXPECT_EQ(sink.names, expected);
+    ExpectFinishedWith(0);
   }
-  std::vector<std::string> all = sink.names;
-  for (const std::string& name : Names()) all.push_back(name);
-  EXPECT_EQ(all, expected);
-  EXPECT_EQ(g_LogDataList.Count(), 0u);  // each file's last chunk is handed over too
-  ExpectFinishedWith(0);
 }
 
-// A sink that fails ends the run as any failure inside it does; the rows it
-// was given are gone from the list, the rest stay.
+// A sink that fails ends the run as any failure inside it does.
 TEST_F(QueryRunTest, AFailingSinkEndsTheRun) {
-  tmp.Write("2015-06-01/Log-a.txt", ManyLines(30000));
+  tmp.Write("2015-06-01/Log-a.txt", ManyLines(3000));
   RecordingSink sink;
-  sink.failAfter = 2;
+  sink.failAt = 1000;
   EXPECT_THROW(ButtonStartClick(window, &sink), std::runtime_error);
-  ASSERT_EQ(sink.handOvers.size(), 2u);
-  EXPECT_EQ(g_LogDataList.Count(), sink.handOvers[1]);
-  EXPECT_EQ(Names().front(), std::string("n") + std::to_string(sink.handOvers[0]));
+  EXPECT_EQ(sink.names.size(), 1000u);
+  EXPECT_EQ(g_LogDataList.Count(), 0u);
   EXPECT_FALSE(QueryRunActive());
   EXPECT_FALSE(g_boQuerying);
 }

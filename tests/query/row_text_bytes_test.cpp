@@ -44,6 +44,32 @@ void ExpectRowLines(const TLogDataList& list) {
   }
 }
 
+// The rows of `lines` written from the lines themselves, as a sink of the
+// run writes them, are those of a list that holds the lines.
+void ExpectLineRowsAsListRows(const std::vector<std::string>& lines) {
+  TLogDataList list;
+  for (const std::string& line : lines) list.AddLine(line);
+  TRowLineWriter fromList;
+  TRowLineWriter fromLine;
+  std::string padded;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    // Padding of a value a stray read would show.
+    padded.assign(lines[i]);
+    padded.append(kStoredLinePadding, '\t');
+    const std::string_view line(padded.data(), lines[i].size());
+    fromList.Clear();
+    fromLine.Clear();
+    fromList.AppendUtf8(list, i, "\n");
+    fromLine.AppendLineUtf8(line, "\n");
+    ASSERT_EQ(Hex(fromLine.Bytes()), Hex(fromList.Bytes())) << "row " << i;
+    fromList.Clear();
+    fromLine.Clear();
+    fromList.AppendAnsi(list, i, "\r\n");
+    fromLine.AppendLineAnsi(line, "\r\n");
+    ASSERT_EQ(Hex(fromLine.Bytes()), Hex(fromList.Bytes())) << "row " << i;
+  }
+}
+
 // Lines near the plain form and just outside it: leading zeros, numbers at
 // and past the 32-bit edge, signs, the item ID prefix of actions 111 to 115,
 // unknown action codes, bytes that do not encode back, NUL and empty fields,
@@ -100,8 +126,13 @@ TEST(RowLineWriter, SameBytesAsTheRecordsLines) {
   maker.AppendMixedLines(bytes, "2024-03-01", 20'000, 4, 9);
   TRawLines lines(bytes.data(), bytes.size());
   std::string_view line;
-  while (lines.Next(line)) list.AddLine(line);
+  std::vector<std::string> all = kLines;
+  while (lines.Next(line)) {
+    list.AddLine(line);
+    all.emplace_back(line);
+  }
   ExpectRowLines(list);
+  ExpectLineRowsAsListRows(all);
 }
 
 // Random lines of thirteen or so fields from pieces that each path treats
@@ -134,6 +165,7 @@ TEST(RowLineWriter, RandomLinesAsTheRecordsLines) {
     if (rng() % 50 == 0) line.push_back('\0');
   };
   TLogDataList list;
+  std::vector<std::string> lines;
   std::string date;
   for (int row = 0; row < 20'000; ++row) {
     std::string line = "GS\t1\tz\t";
@@ -153,8 +185,10 @@ TEST(RowLineWriter, RandomLinesAsTheRecordsLines) {
     }
     line += "\t" + date;
     list.AddLine(line);
+    lines.push_back(line);
   }
   ExpectRowLines(list);
+  ExpectLineRowsAsListRows(lines);
 }
 
 // The bytes a list keeps of `line`: trimmed, from field 3 on.
