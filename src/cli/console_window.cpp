@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "platform/interrupt.h"
 #include "platform/native_path.h"
 #include "platform/standard_streams.h"
 #include "platform/tick_count.h"
 #include "query/log_data_list.h"
+#include "query/query_run.h"
 
 namespace {
 constexpr std::uint32_t kRedrawIntervalMs = 200;
@@ -49,6 +51,8 @@ void TConsoleWindow::SetProgressMax(TProgressBar bar, int maximum) {
 }
 
 void TConsoleWindow::Pump() {
+  // An interrupt is the stop click.
+  if (platform::Interrupted() && g_boQuerying) ButtonStartClick(*this);
   if (!showProgress_) return;
   const std::uint32_t now = platform::TickCount();
   if (progressShown_ && now - lastDrawTick_ < kRedrawIntervalMs) return;

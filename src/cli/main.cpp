@@ -10,6 +10,7 @@
 #include "logdata/text_utils.h"
 #include "platform/file_identity.h"
 #include "platform/file_write.h"
+#include "platform/interrupt.h"
 #include "platform/native_path.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report it
 
 void PrintError(const std::string& message) {
   platform::WriteStandardError("logquery-cli: " + message + "\n");
@@ -67,6 +69,11 @@ int Run(const TCliOptions& options) {
   try {
     ButtonStartClick(window, output.get());
     window.EndProgress();
+    if (platform::Interrupted()) {
+      // An export is left unwritten: its temporary goes with the output.
+      PrintError("interrupted");
+      return kExitInterrupted;
+    }
     if (window.Prompted()) return kExitUsage;
     platform::WriteStandardError(platform::ToUtf8(window.StatusText()) + "\n");
     if (output) {
@@ -84,6 +91,7 @@ int Run(const TCliOptions& options) {
 
 int RunCommandLine(int argc, const char* const* argv) {
   platform::PrepareStandardStreams();
+  platform::CatchInterrupts();
   TCliOptions options;
   try {
     options = ParseCliOptions(argc, argv);

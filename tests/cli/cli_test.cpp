@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -249,6 +250,58 @@ TEST_F(CliTest, NonBlockingStandardOutput) {
   EXPECT_GT(out.size(), std::size_t{1} << 17);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 20000);
   EXPECT_NE(out.find("name19999\titem\t5\tx\td\n"), std::string::npos);
+#endif
+}
+
+// Ctrl-C stops the query as the stop click does: the rows written so far
+// stay, whole, and the runner reports the interrupt. The runner is caught
+// while its output waits for a reader.
+TEST_F(CliTest, AnInterruptStopsTheQuery) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no signals to send to a child under Windows";
+#else
+  std::string log;
+  for (int i = 0; i < 60000; ++i) {
+    log += "t\tt\tt\t4\tmap\t1\t2\tname" + std::to_string(i) + "\titem\t5\t0\tx\td\r\n";
+  }
+  tmp_.Write("many/2015-06-01/Log-1.txt", log);
+  const std::string base = tmp_ / "many";
+  const std::string errPath = tmp_ / "stderr";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, STDERR_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    execl(LOGQUERY_CLI_PATH, LOGQUERY_CLI_PATH, "--base", base.c_str(), "--begin", "2015-06-01",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  usleep(200000);  // the pipe is full by now
+  ASSERT_EQ(kill(child, SIGINT), 0);
+  std::string out;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_EQ(ReadBytes(errPath), "logquery-cli: interrupted\n");
+  const auto lines = std::count(out.begin(), out.end(), '\n');
+  EXPECT_GT(lines, 1000);
+  EXPECT_LT(lines, 60000);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), '\n');
+  EXPECT_EQ(out.rfind("捡取物品\tmap\t1\t2\tname0\titem\t5\tx\td\n", 0), 0u);
 #endif
 }
 
