@@ -66,6 +66,46 @@ void BM_RowsAnsi(benchmark::State& state) {
 }
 BENCHMARK(BM_RowsAnsi)->Unit(benchmark::kMillisecond);
 
+// The runner's rows, written straight from the file's lines as the run
+// hands them over.
+template <typename Append>
+void WriteLines(benchmark::State& state, Append append) {
+  static const std::vector<std::string_view> lines = [] {
+    std::vector<std::string_view> all;
+    const std::string_view bytes = bench::File().Bytes();
+    TRawLines raw(bytes.data(), bytes.size());
+    std::string_view line;
+    while (raw.Next(line)) all.push_back(line);
+    return all;
+  }();
+  TRowLineWriter writer;
+  for (auto _ : state) {
+    for (const std::string_view line : lines) {
+      append(writer, line);
+      if (writer.Bytes().size() >= kBlockBytes) {
+        benchmark::DoNotOptimize(writer.Bytes().data());
+        writer.Clear();
+      }
+    }
+    writer.Clear();
+  }
+  bench::SetCounters(state, lines.size());
+}
+
+void BM_LinesUtf8(benchmark::State& state) {
+  WriteLines(state, [](TRowLineWriter& writer, std::string_view line) {
+    writer.AppendLineUtf8(line, "\n");
+  });
+}
+BENCHMARK(BM_LinesUtf8)->Unit(benchmark::kMillisecond);
+
+void BM_LinesAnsi(benchmark::State& state) {
+  WriteLines(state, [](TRowLineWriter& writer, std::string_view line) {
+    writer.AppendLineAnsi(line, "\r\n");
+  });
+}
+BENCHMARK(BM_LinesAnsi)->Unit(benchmark::kMillisecond);
+
 void BM_RowsUtf16(benchmark::State& state) {
   const TLogDataList& rows = Rows();
   TRowLineWriter lines;
