@@ -20,7 +20,9 @@ const char kCliUsage[] =
     "  --count         print the number of rows instead of the rows, keeping them\n"
     "                  all until the end as the window does\n"
     "\n"
-    "Rows are written as the query finds them; its time (用时) includes that.\n";
+    "Rows are written as the query finds them; its time (用时) includes that.\n"
+    "Ctrl-C stops the query: the rows printed so far stay, an export is not\n"
+    "written, and the exit status is 130.\n";
 
 namespace {
 
