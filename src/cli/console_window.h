@@ -34,7 +34,7 @@ class TConsoleWindow : public IWindowOps {
 
   // The rows shown in progress are those `output` took, when given.
   void CountRowsTakenBy(const TRowOutput* output) { output_ = output; }
-  // Ends the progress display: later pumps (of the export's walk) draw nothing.
+  // Ends the progress display: later pumps draw nothing.
   void EndProgress();
   bool Prompted() const { return prompted_; }
   const std::u16string& StatusText() const { return statusText_; }

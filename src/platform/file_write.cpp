@@ -95,9 +95,4 @@ void FileWriter::Close() {
   temp_ = NativePath();
 }
 
-void CheckCanCreate(const NativePath& path) {
-  FileWriter probe;
-  probe.Create(path);
-}
-
 }  // namespace platform

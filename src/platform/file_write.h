@@ -51,7 +51,4 @@ class FileWriter {
   NativePath temp_;    // the temporary being written, or empty
 };
 
-// Throws the error FileWriter::Create would give for `path`, creating nothing.
-void CheckCanCreate(const NativePath& path);
-
 }  // namespace platform

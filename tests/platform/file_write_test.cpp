@@ -196,13 +196,6 @@ TEST(FileWriter, FullDeviceIsRefused) {
 #endif
 }
 
-TEST(FileWriter, CheckCanCreateLeavesNothing) {
-  TempDir dir;
-  platform::CheckCanCreate(dir / "new.txt");
-  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
-  EXPECT_THROW(platform::CheckCanCreate(dir / "missing/new.txt"), FileWriteError);
-}
-
 TEST(FileWriter, MessageStaysUtf8ForAnyPathBytes) {
   TempDir dir;
   const std::string sep(1, platform::kPathSeparator);
