@@ -23,6 +23,7 @@ class TAsciiTextSearch {
   // The text's first byte in either case: a field without either cannot hold it.
   char FirstByte() const { return first_; }
   char OtherFirstByte() const { return firstOther_; }
+  std::size_t Length() const { return upper_.size(); }
 
  private:
   explicit TAsciiTextSearch(std::string upper);

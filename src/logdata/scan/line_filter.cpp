@@ -93,6 +93,10 @@ TLineFilter::TLineFilter(const TSearchCondition& cond1, const TSearchCondition& 
     for (int i = 1; i < first.fieldCount; ++i) {
       if (first.fields[i] % 2 != hitParity_) hitParity_ = -1;
     }
+    firstHitDecides_ = std::endian::native == std::endian::little && hitParity_ >= 0 &&
+                       decidesAll_ && itemIds_.empty() && fieldTexts_.size() == 1 &&
+                       first.search.Length() == 1;
+    hitFields_ = {first.fields[0], first.fields[first.fieldCount - 1]};
   }
 }
 

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "logdata/scan/byte_masks.h"
 #include "logdata/scan/line_fields.h"
 #include "logdata/scan/needle.h"
+#include "logdata/scan/raw_fields.h"
+#include "platform/compiler.h"
 
 // What a line's bytes tell of its acceptance.
 enum class TLineVerdict {
@@ -45,8 +49,10 @@ class TLineFilter {
   bool HitBytes(char& a, char& b) const;
   // Whether a trimmed line of `size` bytes within 128, with `tabs` and `hits`
   // as FieldsVerdict takes them, may pass that test: false when no hit lies
-  // in a field of the parity of those it reads.
-  bool HitsMayMatch(const std::uint64_t* tabs, const std::uint64_t* hits, std::size_t size) const {
+  // in a field of the parity of those it reads. When HitBytes gives bytes,
+  // `fieldHits` gets the hits that lie in such fields.
+  bool HitsMayMatch(const std::uint64_t* tabs, const std::uint64_t* hits, std::size_t size,
+                    std::uint64_t* fieldHits) const {
     if (hitParity_ < 0) return true;
     std::uint64_t hits0 = hits[0];
     std::uint64_t hits1 = hits[1];
@@ -56,8 +62,16 @@ class TLineFilter {
     std::uint64_t odd[2];
     OddFieldBytes(tabs, odd);
     const std::uint64_t flip = hitParity_ == 1 ? 0 : ~std::uint64_t{0};
-    return ((hits0 & (odd[0] ^ flip)) | (hits1 & (odd[1] ^ flip))) != 0;
+    fieldHits[0] = hits0 & (odd[0] ^ flip);
+    fieldHits[1] = hits1 & (odd[1] ^ flip);
+    return (fieldHits[0] | fieldHits[1]) != 0;
   }
+  // Whether FieldsVerdict is Accept for a trimmed line within 128 bytes,
+  // with `tabs` as it takes them and `fieldHits` from HitsMayMatch being
+  // true, shown by the first of those hits alone; false when only
+  // FieldsVerdict tells.
+  bool AcceptsAtFirstHit(const char* line, const std::uint64_t* tabs,
+                         const std::uint64_t* fieldHits) const;
   // Whether BytesVerdict tests anything.
   bool TestsBytes() const {
     return testAction_ || !itemIds_.empty() || !fieldNeedles_.empty() || !fieldTexts_.empty();
@@ -110,6 +124,10 @@ class TLineFilter {
   std::vector<TFieldText> fieldTexts_;
   bool decidesAll_ = true;  // every test is exact on the bytes
   int hitParity_ = -1;      // of the fields the first of fieldTexts_ reads (1: odd), if shared
+  // The one test is a text of one byte, in the fields hitFields_ (the first
+  // and the last it reads): AcceptsAtFirstHit may decide.
+  bool firstHitDecides_ = false;
+  std::array<int, 2> hitFields_{};
   // What a field 9 starting with a digit 1-9 must look like to read as a
   // wanted nonzero ID: such a field reads as its plain decimal digits or as
   // no number (0).
@@ -126,3 +144,50 @@ class TLineFilter {
   bool testAction_ = false;
   std::array<bool, kTabledCodes> checkedCodes_{};  // IsActChecked of the codes below it
 };
+
+// The verdict's steps for such a line, with the first hit h in field n, one
+// the text reads: an earlier field it reads holds no hit (it has the same
+// parity); field 3 of one to eight digits ending eight bytes or more into
+// the line reads as an action code of 0 or more, checked or not tested;
+// fields 4 to n - 1 are not empty (no TAB right after another between TAB 3
+// and h); h starts a character (the byte before it is no lead byte); no NUL
+// lies in field n before h (looked for in the 16 bytes before h).
+inline bool TLineFilter::AcceptsAtFirstHit(const char* line, const std::uint64_t* tabs,
+                                           const std::uint64_t* fieldHits) const {
+  if (!firstHitDecides_) return false;
+  const bool low = fieldHits[0] != 0;
+  const std::size_t hit = low ? platform::CountTrailingZeros(fieldHits[0])
+                              : 64 + platform::CountTrailingZeros(fieldHits[1]);
+  // The TABs before the hit.
+  const std::uint64_t before0 = low ? tabs[0] & ((std::uint64_t{1} << hit) - 1) : tabs[0];
+  const std::uint64_t before1 = low ? 0 : tabs[1] & ((std::uint64_t{1} << (hit - 64)) - 1);
+  const auto field = static_cast<int>(platform::BitCount(before0) + platform::BitCount(before1));
+  if (field != hitFields_[0] && field != hitFields_[1]) return false;
+  // Field 3, between TABs 2 and 3, in the first word: the field is 4 or more.
+  std::uint64_t t = tabs[0] & (tabs[0] - 1);
+  t &= t - 1;
+  if ((t & (t - 1)) == 0) return false;
+  const std::size_t tab2 = platform::CountTrailingZeros(t);
+  t &= t - 1;
+  const std::size_t tab3 = platform::CountTrailingZeros(t);
+  const std::size_t n3 = tab3 - tab2 - 1;
+  if (n3 - 1 >= 8 || tab3 < 8) return false;
+  std::uint64_t x;
+  std::memcpy(&x, line + tab3 - 8, 8);
+  const std::int64_t code = HighDigitsValue(x, n3);
+  if (code < 0 || (testAction_ && !ActionChecked(static_cast<std::int32_t>(code)))) return false;
+  const std::uint64_t touching0 = tabs[0] & (tabs[0] << 1);
+  const std::uint64_t touching1 = tabs[1] & (tabs[1] << 1 | tabs[0] >> 63);
+  const std::uint64_t afterTab3 = ~((std::uint64_t{2} << tab3) - 1);
+  if (((touching0 & before0 & afterTab3) | (touching1 & before1)) != 0) return false;
+  if (static_cast<unsigned char>(line[hit - 1]) - 0x81u < 0x7Eu) return false;
+  // The 16 bytes before the hit must be the line's.
+  if (hit < bytemask::kBlock) return false;
+  const std::size_t lastTab = before1 != 0
+                                  ? 127 - static_cast<std::size_t>(std::countl_zero(before1))
+                                  : 63 - static_cast<std::size_t>(std::countl_zero(before0));
+  const std::size_t prefix = hit - lastTab - 1;  // the field's bytes before the hit
+  if (prefix > bytemask::kBlock) return false;
+  const std::uint32_t nuls = bytemask::EqualTo(line + hit - bytemask::kBlock, '\0');
+  return (nuls >> (bytemask::kBlock - prefix)) == 0;
+}

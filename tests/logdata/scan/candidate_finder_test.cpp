@@ -15,6 +15,9 @@
 #include "logdata/log_record.h"
 #include "logdata/logdata_test_support.h"
 #include "logdata/scan/candidate_finder.h"
+#include "logdata/scan/line_fields.h"
+#include "logdata/scan/line_filter.h"
+#include "logdata/scan/raw_fields.h"
 #include "logdata/scan/raw_lines.h"
 #include "logdata/text_utils.h"
 #include "loggen/line_maker.h"
@@ -644,6 +647,213 @@ TEST_P(CandidateFinderTest, OneLetterTextsAtEveryBlockOffset) {
     });
     if (HasFailure()) return;
   }
+}
+
+// The masks SkipByFields gives the filter for a trimmed line within 128
+// bytes, and what the first-hit test and the full verdict make of it.
+struct TFirstHitVerdicts {
+  bool mayMatch = false;
+  bool acceptedAtFirstHit = false;
+  TLineVerdict full = TLineVerdict::Reject;
+};
+
+TFirstHitVerdicts FirstHitVerdicts(const TLineFilter& filter, std::string_view line) {
+  char a;
+  char b;
+  EXPECT_TRUE(filter.HitBytes(a, b));
+  // The line at an odd place, with bytes after it as in the walk's chunk.
+  std::string buffer(1, '\n');
+  buffer.append(line);
+  buffer.append(128, 'a');
+  const std::string_view bytes(buffer.data() + 1, line.size());
+  std::uint64_t tabs[2] = {};
+  std::uint64_t hits[2] = {};
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    tabs[i / 64] |= std::uint64_t{bytes[i] == '\t'} << (i % 64);
+    hits[i / 64] |= std::uint64_t{bytes[i] == a || bytes[i] == b} << (i % 64);
+  }
+  TFirstHitVerdicts verdicts;
+  std::uint64_t fieldHits[2] = {};
+  verdicts.mayMatch = filter.HitsMayMatch(tabs, hits, bytes.size(), fieldHits);
+  if (verdicts.mayMatch) {
+    verdicts.acceptedAtFirstHit = filter.AcceptsAtFirstHit(bytes.data(), tabs, fieldHits);
+    const TMaskedFields fields(bytes, tabs[0], tabs[1], filter.LastField());
+    verdicts.full = filter.FieldsVerdict(fields, hits);
+  }
+  return verdicts;
+}
+
+// A one-byte text in the fields a name test reads, next to what each step of
+// the first-hit test looks at: the field it lies in, field 3's form, empty
+// fields before it, the byte before it, NULs before it in its field within
+// and beyond the 16 bytes looked at, the line's first 16 bytes, TAB 3 past
+// the first 64 bytes. The test accepts only lines the full verdict and the
+// parse accept, and the ordinary forms it accepts itself.
+TEST_P(CandidateFinderTest, OneLetterNameAcceptedAtItsFirstHit) {
+  auto lineOf = [](std::string_view act, std::string_view fields4To6, std::string_view name,
+                   std::string_view fields8To10, std::string_view other) {
+    return Cat({"GS03\t1\t\xB1\xC8\xC6\xE6\t", act, "\t", fields4To6, "\t", name, "\t", fields8To10,
+                "\t", other, "\t2024-03-01 10:00:00"});
+  };
+  const std::string nul(1, '\0');
+  struct TCase {
+    std::string line;
+    bool atFirstHit;  // the ordinary forms: decided by the first hit alone
+  };
+  const std::string q15(15, 'q');
+  const TCase cases[] = {
+      {lineOf("8", "m\t1\t2", "Kailu", "it\t5\t0", "o"), true},
+      {lineOf("8", "m\t1\t2", "Bob", "it\t5\t0", "Kailu"), true},
+      {lineOf("8", "m\t1\t2", "a", "it\t5\t0", "a"), true},
+      {lineOf("12345678", "m\t1\t2", "Ka", "it\t5\t0", "o"), true},
+      {lineOf("8", "m\t1\t2", q15 + "a", "it\t5\t0", "o"), true},
+      {lineOf("8", "m\t1\t2", "q" + q15 + "a", "it\t5\t0", "o"), true},
+      {lineOf("8", "m\t1\t2",
+              "\xB0\xA1"
+              "a",
+              "it\t5\t0", "o"),
+       false},
+      {lineOf("8", "m\t1\t2", "Bob", "\t\t", "Kailu"), false},
+      {lineOf("8", "m\t1\t2", "Kailu", "\t\t", "o"), true},
+      {lineOf("8", "m\t1\t2", "Kailu", "it\t5\t0", ""), true},
+      // Field 3 in forms the parse reads otherwise, or with no code.
+      {lineOf("123456789", "m\t1\t2", "Kailu", "it\t5\t0", "o"), false},
+      {lineOf("", "m\t1\t2", "Kailu", "it\t5\t0", "o"), false},
+      {lineOf("-1", "m\t1\t2", "Kailu", "it\t5\t0", "o"), false},
+      {lineOf(" 8", "m\t1\t2", "Kailu", "it\t5\t0", "o"), false},
+      {lineOf("8 ", "m\t1\t2", "Kailu", "it\t5\t0", "o"), false},
+      {lineOf("8a", "m\t1\t2", "Kailu", "it\t5\t0", "o"), false},
+      {lineOf("0x8", "m\t1\t2", "Kailu", "it\t5\t0", "o"), false},
+      // An empty field before the name ends the parse.
+      {lineOf("8", "\t1\t2", "Kailu", "it\t5\t0", "o"), false},
+      {lineOf("8", "m\t1\t", "Kailu", "it\t5\t0", "o"), false},
+      {lineOf("8", "m\t\t2", "Bob", "it\t5\t0", "Kailu"), false},
+      {lineOf("8", "m\t1\t2", "Bob", "it\t\t0", "Kailu"), false},
+      {lineOf("8", "m\t1\t2", "", "it\t5\t0", "Kailu"), false},
+      // The hit after a lead byte: a trail, or the character after a pair.
+      {lineOf("8", "m\t1\t2",
+              "\x81"
+              "a",
+              "it\t5\t0", "o"),
+       false},
+      {lineOf("8", "m\t1\t2",
+              "\x81\x81"
+              "a",
+              "it\t5\t0", "o"),
+       false},
+      {lineOf("8", "m\t1\t2",
+              "\x81"
+              "a",
+              "it\t5\t0", "a"),
+       false},
+      {lineOf("8", "m\t1\t2",
+              "\xFF"
+              "a",
+              "it\t5\t0", "o"),
+       true},
+      // NULs before the hit in its field, before it, after it.
+      {lineOf("8", "m\t1\t2", nul + "a", "it\t5\t0", "o"), false},
+      {lineOf("8", "m\t1\t2", nul + "a", "it\t5\t0", "a"), false},
+      {lineOf("8", "m\t1\t2", nul + q15 + "a", "it\t5\t0", "o"), false},
+      {lineOf("8", "m\t1\t2", nul + "q" + q15 + "a", "it\t5\t0", "o"), false},
+      {lineOf("8", "m\t1\t2", "a" + nul, "it\t5\t0", "o"), true},
+      {lineOf("8", "m\t1" + nul + "\t2", "Kailu", "it\t5\t0", "o"), true},
+      // Hits in other fields before the name's: one of the same parity
+      // leaves the line to the full verdict.
+      {lineOf("8", "m\t1a\t2", "Kailu", "it\t5\t0", "o"), false},
+      {lineOf("8", "m\t1\t2a", "Kailu", "it\t5\t0", "o"), true},
+      {lineOf("8", "ma\t1\t2", "Bob", "it\t5\t0", "o"), false},
+      {lineOf("8", "m\t1\t2", "Bob", "it\t5a\t0", "o"), false},
+      {lineOf("8", "m\t1\t2", "Bob", "it\t5\t0a", "o"), false},
+      {"GSa3\t1\tZ\t8\tm\t1\t2\tBob\tit\t5\t0\to", false},
+      // Fewer fields: the name's field is the last.
+      {"GS03\t1\tZ\t8\tm\t1\t2\tKailu", true},
+      {"GS03\t1\tZ\t8\tm\t1\t2\tBob\tit\t5\t0\tKailu", true},
+      {"GS03\t1\tZ\t8\tm\t1\t2\tBob\tit\t5\t0", false},
+      // The hit within the line's first 16 bytes; TAB 3 within its first 8.
+      {"G\t1\tZ\t8\tm\t1\t2\ta\tit\t5\t0\to", false},
+      {"GS\t1\tZ\t8\tm\t1\t2\ta\tit\t5\t0\to", false},
+      {"GS03\t1\tZ\t8\tm\t1\t2\ta\tit\t5\t0\to", true},
+      // TAB 3 past the first 64 bytes, field 3 across them or after them,
+      // the name in the second word.
+      {Cat({std::string(58, 'p'), "\t1\tZ\t8x\tm\t1\t2\tKailu\tit\t5\t0\to"}), false},
+      {Cat({std::string(60, 'p'), "\t1\tZ\t8\tm\t1\t2\tKailu\tit\t5\t0\to"}), false},
+      {Cat({std::string(56, 'p'), "\t1\tZ\t8\tm\t1\t2\tKailu\tit\t5\t0\to"}), true},
+      {Cat({"GS03\t1\tZ\t8\tm\t1\t2\tBob\tit\t5\t0\t", std::string(70, 'q'), "a"}), false},
+  };
+  const std::u16string_view texts[] = {u"a", u"A", u"K"};
+  const std::int32_t actionSets[] = {-1, 8, 9};
+  for (const std::u16string_view text : texts) {
+    for (const std::int32_t onlyAction : actionSets) {
+      SCOPED_TRACE(platform::ToUtf8(text) + " action " + std::to_string(onlyAction));
+      ResetLogDataGlobals();
+      if (onlyAction >= 0) CheckOnly(onlyAction);
+      const TSearchCondition cond1 = PrepareCondition(ckCharName, text);
+      const TSearchCondition cond2 = PrepareCondition(ckNone, u"");
+      const TLineFilter filter(cond1, cond2);
+      std::string data;
+      for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.line));
+        ASSERT_LT(c.line.size(), 128u);
+        const TFirstHitVerdicts verdicts = FirstHitVerdicts(filter, c.line);
+        if (verdicts.acceptedAtFirstHit) {
+          EXPECT_EQ(verdicts.full, TLineVerdict::Accept);
+        }
+        if (text == u"a" && onlyAction < 0) {
+          EXPECT_EQ(verdicts.acceptedAtFirstHit, c.atFirstHit);
+        }
+        data += c.line + "\r\n";
+      }
+      // The same lines in the walk, against the parse.
+      const TAcceptedCounts counts = AcceptedLines(data, cond1, cond2, 500);
+      if (HasFailure()) return;
+      EXPECT_EQ(counts.decided, counts.accepted);
+    }
+  }
+}
+
+// Random lines within 128 bytes, built from pieces that each step of the
+// first-hit test tells apart: whatever it accepts, the full verdict accepts.
+TEST_P(CandidateFinderTest, FirstHitAcceptsOnlyWhatTheVerdictAccepts) {
+  static constexpr std::string_view kPieces[] = {
+      "",         "a",    "A",    "q",        "8",  "12345678", "123456789", "-1", " ",  "\x81",
+      "\xB0\xA1", "\xFF", "\0"sv, "qqqqqqqq", "Ka", "aa",       "0",         "1",  "\t", "\t\t"};
+  std::mt19937 rng(11);
+  const TSearchCondition queries[][2] = {
+      {PrepareCondition(ckCharName, u"a"), PrepareCondition(ckNone, u"")},
+      {PrepareCondition(ckObjectName, u"A"), PrepareCondition(ckNone, u"")},
+      {PrepareCondition(ckItemName, u"a"), PrepareCondition(ckNone, u"")},
+      {PrepareCondition(ckMapName, u"1"), PrepareCondition(ckNone, u"")},
+  };
+  int firstHitAccepts = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string line = round % 2 ? "GS03" : "p";
+    const int fields = 4 + static_cast<int>(rng() % 11);
+    for (int k = 1; k < fields; ++k) {
+      line += '\t';
+      // Most fields plain, so that many lines reach the test's last step.
+      if (rng() % 3 != 0) {
+        line += k == 3 ? "8" : k == 7 || k == 11 ? "Ka" : "m";
+        continue;
+      }
+      const int pieces = static_cast<int>(rng() % 3);
+      for (int i = 0; i < pieces; ++i) line += kPieces[rng() % std::size(kPieces)];
+    }
+    line = std::string(TrimBytes(line));
+    if (line.size() >= 128 || line.empty() || line[0] != (round % 2 ? 'G' : 'p')) continue;
+    const TSearchCondition* query = queries[round % std::size(queries)];
+    ResetLogDataGlobals();
+    if (round % 3 == 0) CheckOnly(8);
+    const TLineFilter filter(query[0], query[1]);
+    const TFirstHitVerdicts verdicts = FirstHitVerdicts(filter, line);
+    if (!verdicts.acceptedAtFirstHit) continue;
+    ++firstHitAccepts;
+    TLogData rec;
+    ParseLogLine(TrimView(platform::FromAnsi(line)), rec);
+    ASSERT_EQ(verdicts.full, TLineVerdict::Accept) << ::testing::PrintToString(line);
+    ASSERT_TRUE(AcceptLogData(rec, query[0], query[1])) << ::testing::PrintToString(line);
+  }
+  EXPECT_GT(firstHitAccepts, 500);
 }
 
 // Over the generator's edge-case lines (short lines, empty fields, NULs, lone
