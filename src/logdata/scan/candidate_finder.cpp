@@ -327,12 +327,7 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
       std::uint64_t tabs1 = window.tabs[1];
       bytemask::KeepFirstBytes(trimmed.size(), tabs0, tabs1);
       const std::uint64_t tabs[2] = {tabs0, tabs1};
-      std::uint64_t fieldHits[2] = {};
-      if (!filter_.HitsMayMatch(tabs, window.hits, trimmed.size(), fieldHits)) {
-        verdict = TLineVerdict::Reject;
-      } else if (filter_.AcceptsAtFirstHit(p, tabs, fieldHits)) {
-        verdict = TLineVerdict::Accept;
-      } else {
+      if (!filter_.MasksDecide(trimmed, tabs, window.hits, verdict)) {
         const TMaskedFields fields(trimmed, tabs0, tabs1, filter_.LastField());
         verdict = filter_.FieldsVerdict(fields, window.hits);
       }

@@ -47,31 +47,14 @@ class TLineFilter {
   // The bytes that a field must hold to pass the first containment test
   // decided on the bytes; false when there is none.
   bool HitBytes(char& a, char& b) const;
-  // Whether a trimmed line of `size` bytes within 128, with `tabs` and `hits`
-  // as FieldsVerdict takes them, may pass that test: false when no hit lies
-  // in a field of the parity of those it reads. When HitBytes gives bytes,
-  // `fieldHits` gets the hits that lie in such fields.
-  bool HitsMayMatch(const std::uint64_t* tabs, const std::uint64_t* hits, std::size_t size,
-                    std::uint64_t* fieldHits) const {
-    if (hitParity_ < 0) return true;
-    std::uint64_t hits0 = hits[0];
-    std::uint64_t hits1 = hits[1];
-    bytemask::KeepFirstBytes(size, hits0, hits1);
-    // Most lines of a one-letter query hold no hit: the TABs' parity waits.
-    if ((hits0 | hits1) == 0) return false;
-    std::uint64_t odd[2];
-    OddFieldBytes(tabs, odd);
-    const std::uint64_t flip = hitParity_ == 1 ? 0 : ~std::uint64_t{0};
-    fieldHits[0] = hits0 & (odd[0] ^ flip);
-    fieldHits[1] = hits1 & (odd[1] ^ flip);
-    return (fieldHits[0] | fieldHits[1]) != 0;
-  }
-  // Whether FieldsVerdict is Accept for a trimmed line within 128 bytes,
-  // with `tabs` as it takes them and `fieldHits` from HitsMayMatch being
-  // true, shown by the first of those hits alone; false when only
-  // FieldsVerdict tells.
-  bool AcceptsAtFirstHit(const char* line, const std::uint64_t* tabs,
-                         const std::uint64_t* fieldHits) const;
+  // Whether the `tabs` and `hits` of a trimmed `line` within 128 bytes, as
+  // FieldsVerdict takes them (TABs none at or beyond its end), tell its
+  // verdict, then set in `verdict`: Reject when no hit lies in a field that
+  // the first text decided on the bytes may read (one of their parity, for
+  // a one-byte text also past field 0), Accept when a one-byte text's first
+  // hit decides; false when only FieldsVerdict tells.
+  bool MasksDecide(std::string_view line, const std::uint64_t* tabs, const std::uint64_t* hits,
+                   TLineVerdict& verdict) const;
   // Whether BytesVerdict tests anything.
   bool TestsBytes() const {
     return testAction_ || !itemIds_.empty() || !fieldNeedles_.empty() || !fieldTexts_.empty();
@@ -116,6 +99,7 @@ class TLineFilter {
   };
   template <typename Fields>
   TLineVerdict Verdict(Fields& fields, const std::uint64_t* hits) const;
+  bool AcceptsAtHit(const char* line, const std::uint64_t* tabs, std::size_t hit) const;
   template <typename Fields>
   bool TextInFields(const TFieldText& test, Fields& fields, const std::uint64_t* hits) const;
 
@@ -125,7 +109,7 @@ class TLineFilter {
   bool decidesAll_ = true;  // every test is exact on the bytes
   int hitParity_ = -1;      // of the fields the first of fieldTexts_ reads (1: odd), if shared
   // The one test is a text of one byte, in the fields hitFields_ (the first
-  // and the last it reads): AcceptsAtFirstHit may decide.
+  // and the last it reads): AcceptsAtHit may decide.
   bool firstHitDecides_ = false;
   std::array<int, 2> hitFields_{};
   // What a field 9 starting with a digit 1-9 must look like to read as a
@@ -145,19 +129,56 @@ class TLineFilter {
   std::array<bool, kTabledCodes> checkedCodes_{};  // IsActChecked of the codes below it
 };
 
-// The verdict's steps for such a line, with the first hit h in field n, one
-// the text reads: an earlier field it reads holds no hit (it has the same
-// parity); field 3 of one to eight digits ending eight bytes or more into
-// the line reads as an action code of 0 or more, checked or not tested;
-// fields 4 to n - 1 are not empty (no TAB right after another between TAB 3
-// and h); h starts a character (the byte before it is no lead byte); no NUL
-// lies in field n before h (looked for in the 16 bytes before h).
-inline bool TLineFilter::AcceptsAtFirstHit(const char* line, const std::uint64_t* tabs,
-                                           const std::uint64_t* fieldHits) const {
-  if (!firstHitDecides_) return false;
-  const bool low = fieldHits[0] != 0;
-  const std::size_t hit = low ? platform::CountTrailingZeros(fieldHits[0])
-                              : 64 + platform::CountTrailingZeros(fieldHits[1]);
+inline bool TLineFilter::MasksDecide(std::string_view line, const std::uint64_t* tabs,
+                                     const std::uint64_t* lineHits, TLineVerdict& verdict) const {
+  if (hitParity_ < 0) return false;
+  verdict = TLineVerdict::Reject;
+  std::uint64_t hits[2] = {lineHits[0], lineHits[1]};
+  bytemask::KeepFirstBytes(line.size(), hits[0], hits[1]);
+  // Most lines of a one-letter query hold no hit: the TABs' parity waits.
+  if ((hits[0] | hits[1]) == 0) return true;
+  std::size_t tried = 128;
+  if (firstHitDecides_ && tabs[0] != 0) {
+    // No text test reads field 0: the first hit past it decides alone in
+    // most lines, or the line holds none in a field read.
+    const std::uint64_t past0 =
+        hits[0] & ~((std::uint64_t{2} << platform::CountTrailingZeros(tabs[0])) - 1);
+    if ((past0 | hits[1]) == 0) return true;
+    tried = past0 != 0 ? platform::CountTrailingZeros(past0)
+                       : 64 + platform::CountTrailingZeros(hits[1]);
+    if (AcceptsAtHit(line.data(), tabs, tried)) {
+      verdict = TLineVerdict::Accept;
+      return true;
+    }
+  }
+  std::uint64_t odd[2];
+  OddFieldBytes(tabs, odd);
+  const std::uint64_t flip = hitParity_ == 1 ? 0 : ~std::uint64_t{0};
+  const std::uint64_t fieldHits0 = hits[0] & (odd[0] ^ flip);
+  const std::uint64_t fieldHits1 = hits[1] & (odd[1] ^ flip);
+  if ((fieldHits0 | fieldHits1) == 0) return true;
+  if (firstHitDecides_) {
+    const std::size_t first = fieldHits0 != 0 ? platform::CountTrailingZeros(fieldHits0)
+                                              : 64 + platform::CountTrailingZeros(fieldHits1);
+    if (first != tried && AcceptsAtHit(line.data(), tabs, first)) {
+      verdict = TLineVerdict::Accept;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether FieldsVerdict is Accept for such a line, shown by a hit h that no
+// other comes before in a field the text reads (the first past field 0, or
+// the first in a field of their parity): h lies in one, field n; field 3 of
+// one to eight digits ending eight bytes or more into the line reads as an
+// action code of 0 or more, checked or not tested; fields 4 to n - 1 are not
+// empty (no TAB right after another between TAB 3 and h); h starts a
+// character (the byte before it is no lead byte); no NUL lies in field n
+// before h (looked for in the 16 bytes before h).
+inline bool TLineFilter::AcceptsAtHit(const char* line, const std::uint64_t* tabs,
+                                      std::size_t hit) const {
+  const bool low = hit < 64;
   // The TABs before the hit.
   const std::uint64_t before0 = low ? tabs[0] & ((std::uint64_t{1} << hit) - 1) : tabs[0];
   const std::uint64_t before1 = low ? 0 : tabs[1] & ((std::uint64_t{1} << (hit - 64)) - 1);

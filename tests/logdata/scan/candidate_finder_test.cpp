@@ -650,14 +650,14 @@ TEST_P(CandidateFinderTest, OneLetterTextsAtEveryBlockOffset) {
 }
 
 // The masks SkipByFields gives the filter for a trimmed line within 128
-// bytes, and what the first-hit test and the full verdict make of it.
-struct TFirstHitVerdicts {
-  bool mayMatch = false;
-  bool acceptedAtFirstHit = false;
+// bytes, and what the filter makes of them and of the line's fields.
+struct TMaskVerdicts {
+  std::optional<TLineVerdict> onMasks;
   TLineVerdict full = TLineVerdict::Reject;
+  bool AcceptedOnMasks() const { return onMasks == TLineVerdict::Accept; }
 };
 
-TFirstHitVerdicts FirstHitVerdicts(const TLineFilter& filter, std::string_view line) {
+TMaskVerdicts MaskVerdicts(const TLineFilter& filter, std::string_view line) {
   char a;
   char b;
   EXPECT_TRUE(filter.HitBytes(a, b));
@@ -672,14 +672,11 @@ TFirstHitVerdicts FirstHitVerdicts(const TLineFilter& filter, std::string_view l
     tabs[i / 64] |= std::uint64_t{bytes[i] == '\t'} << (i % 64);
     hits[i / 64] |= std::uint64_t{bytes[i] == a || bytes[i] == b} << (i % 64);
   }
-  TFirstHitVerdicts verdicts;
-  std::uint64_t fieldHits[2] = {};
-  verdicts.mayMatch = filter.HitsMayMatch(tabs, hits, bytes.size(), fieldHits);
-  if (verdicts.mayMatch) {
-    verdicts.acceptedAtFirstHit = filter.AcceptsAtFirstHit(bytes.data(), tabs, fieldHits);
-    const TMaskedFields fields(bytes, tabs[0], tabs[1], filter.LastField());
-    verdicts.full = filter.FieldsVerdict(fields, hits);
-  }
+  TMaskVerdicts verdicts;
+  TLineVerdict onMasks;
+  if (filter.MasksDecide(bytes, tabs, hits, onMasks)) verdicts.onMasks = onMasks;
+  const TMaskedFields fields(bytes, tabs[0], tabs[1], filter.LastField());
+  verdicts.full = filter.FieldsVerdict(fields, hits);
   return verdicts;
 }
 
@@ -687,8 +684,9 @@ TFirstHitVerdicts FirstHitVerdicts(const TLineFilter& filter, std::string_view l
 // the first-hit test looks at: the field it lies in, field 3's form, empty
 // fields before it, the byte before it, NULs before it in its field within
 // and beyond the 16 bytes looked at, the line's first 16 bytes, TAB 3 past
-// the first 64 bytes. The test accepts only lines the full verdict and the
-// parse accept, and the ordinary forms it accepts itself.
+// the first 64 bytes, hits in field 0 or in fields of the other parity
+// before it. Where the masks decide, the full verdict and the parse decide
+// the same, and they decide the ordinary forms.
 TEST_P(CandidateFinderTest, OneLetterNameAcceptedAtItsFirstHit) {
   auto lineOf = [](std::string_view act, std::string_view fields4To6, std::string_view name,
                    std::string_view fields8To10, std::string_view other) {
@@ -766,6 +764,9 @@ TEST_P(CandidateFinderTest, OneLetterNameAcceptedAtItsFirstHit) {
       {lineOf("8", "m\t1\t2", "Bob", "it\t5a\t0", "o"), false},
       {lineOf("8", "m\t1\t2", "Bob", "it\t5\t0a", "o"), false},
       {"GSa3\t1\tZ\t8\tm\t1\t2\tBob\tit\t5\t0\to", false},
+      {"GSa3\t1\tZ\t8\tm\t1\t2\tKailu\tit\t5\t0\to", true},
+      {"GSa3\t1\tZa\t8\tma\t1\t2\tBob\tit\t5\t0\tKailu", true},
+      {lineOf("8", "ma\t1\t2", "Kailu", "it\t5\t0", "o"), true},
       // Fewer fields: the name's field is the last.
       {"GS03\t1\tZ\t8\tm\t1\t2\tKailu", true},
       {"GS03\t1\tZ\t8\tm\t1\t2\tBob\tit\t5\t0\tKailu", true},
@@ -795,12 +796,12 @@ TEST_P(CandidateFinderTest, OneLetterNameAcceptedAtItsFirstHit) {
       for (const TCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.line));
         ASSERT_LT(c.line.size(), 128u);
-        const TFirstHitVerdicts verdicts = FirstHitVerdicts(filter, c.line);
-        if (verdicts.acceptedAtFirstHit) {
-          EXPECT_EQ(verdicts.full, TLineVerdict::Accept);
+        const TMaskVerdicts verdicts = MaskVerdicts(filter, c.line);
+        if (verdicts.onMasks) {
+          EXPECT_EQ(*verdicts.onMasks, verdicts.full);
         }
         if (text == u"a" && onlyAction < 0) {
-          EXPECT_EQ(verdicts.acceptedAtFirstHit, c.atFirstHit);
+          EXPECT_EQ(verdicts.AcceptedOnMasks(), c.atFirstHit);
         }
         data += c.line + "\r\n";
       }
@@ -813,8 +814,9 @@ TEST_P(CandidateFinderTest, OneLetterNameAcceptedAtItsFirstHit) {
 }
 
 // Random lines within 128 bytes, built from pieces that each step of the
-// first-hit test tells apart: whatever it accepts, the full verdict accepts.
-TEST_P(CandidateFinderTest, FirstHitAcceptsOnlyWhatTheVerdictAccepts) {
+// masks' verdict tells apart: where it decides, the full verdict and the
+// parse decide the same.
+TEST_P(CandidateFinderTest, MasksVerdictIsTheFullVerdict) {
   static constexpr std::string_view kPieces[] = {
       "",         "a",    "A",    "q",        "8",  "12345678", "123456789", "-1", " ",  "\x81",
       "\xB0\xA1", "\xFF", "\0"sv, "qqqqqqqq", "Ka", "aa",       "0",         "1",  "\t", "\t\t"};
@@ -825,7 +827,7 @@ TEST_P(CandidateFinderTest, FirstHitAcceptsOnlyWhatTheVerdictAccepts) {
       {PrepareCondition(ckItemName, u"a"), PrepareCondition(ckNone, u"")},
       {PrepareCondition(ckMapName, u"1"), PrepareCondition(ckNone, u"")},
   };
-  int firstHitAccepts = 0;
+  int decided[2] = {};  // rejected, accepted on the masks
   for (int round = 0; round < 20000; ++round) {
     std::string line = round % 2 ? "GS03" : "p";
     const int fields = 4 + static_cast<int>(rng() % 11);
@@ -845,15 +847,17 @@ TEST_P(CandidateFinderTest, FirstHitAcceptsOnlyWhatTheVerdictAccepts) {
     ResetLogDataGlobals();
     if (round % 3 == 0) CheckOnly(8);
     const TLineFilter filter(query[0], query[1]);
-    const TFirstHitVerdicts verdicts = FirstHitVerdicts(filter, line);
-    if (!verdicts.acceptedAtFirstHit) continue;
-    ++firstHitAccepts;
+    const TMaskVerdicts verdicts = MaskVerdicts(filter, line);
+    if (!verdicts.onMasks) continue;
     TLogData rec;
     ParseLogLine(TrimView(platform::FromAnsi(line)), rec);
-    ASSERT_EQ(verdicts.full, TLineVerdict::Accept) << ::testing::PrintToString(line);
-    ASSERT_TRUE(AcceptLogData(rec, query[0], query[1])) << ::testing::PrintToString(line);
+    ASSERT_EQ(*verdicts.onMasks, verdicts.full) << ::testing::PrintToString(line);
+    ASSERT_EQ(verdicts.AcceptedOnMasks(), AcceptLogData(rec, query[0], query[1]))
+        << ::testing::PrintToString(line);
+    ++decided[verdicts.AcceptedOnMasks()];
   }
-  EXPECT_GT(firstHitAccepts, 500);
+  EXPECT_GT(decided[0], 500);
+  EXPECT_GT(decided[1], 500);
 }
 
 // Over the generator's edge-case lines (short lines, empty fields, NULs, lone
