@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -829,23 +830,25 @@ TEST_P(CandidateFinderTest, MasksVerdictIsTheFullVerdict) {
   };
   int decided[2] = {};  // rejected, accepted on the masks
   for (int round = 0; round < 20000; ++round) {
-    std::string line = round % 2 ? "GS03" : "p";
+    // Field 0 with and without the letter, which no test reads.
+    const std::string_view head = std::array{"GS03", "p", "Ga"}[round % 3];
+    std::string line(head);
     const int fields = 4 + static_cast<int>(rng() % 11);
     for (int k = 1; k < fields; ++k) {
       line += '\t';
       // Most fields plain, so that many lines reach the test's last step.
       if (rng() % 3 != 0) {
-        line += k == 3 ? "8" : k == 7 || k == 11 ? "Ka" : "m";
+        line += k == 3 ? "8" : k == 7 || k == 11 ? "Ka" : k == 8 ? "ia" : k == 4 ? "m1" : "m";
         continue;
       }
       const int pieces = static_cast<int>(rng() % 3);
       for (int i = 0; i < pieces; ++i) line += kPieces[rng() % std::size(kPieces)];
     }
     line = std::string(TrimBytes(line));
-    if (line.size() >= 128 || line.empty() || line[0] != (round % 2 ? 'G' : 'p')) continue;
-    const TSearchCondition* query = queries[round % std::size(queries)];
+    if (line.size() >= 128 || line.empty() || line[0] != head[0]) continue;
+    const TSearchCondition* query = queries[round / 3 % std::size(queries)];
     ResetLogDataGlobals();
-    if (round % 3 == 0) CheckOnly(8);
+    if (round / 12 % 3 == 0) CheckOnly(8);
     const TLineFilter filter(query[0], query[1]);
     const TMaskVerdicts verdicts = MaskVerdicts(filter, line);
     if (!verdicts.onMasks) continue;
