@@ -30,11 +30,16 @@ std::uint32_t Avx2Mask(__m256i matches) {
   return static_cast<std::uint32_t>(_mm256_movemask_epi8(matches));
 }
 
-LQ_NOINLINE void Avx2Masks(const char* p, std::size_t count, std::uint64_t* tabs,
-                           std::uint64_t* breaks) {
+// The TAB and break masks of `count` blocks from `p` on, with the hits of
+// `bytes` (two) from the same loads when kHits.
+template <bool kHits>
+LQ_NOINLINE void Avx2Masks(const char* p, std::size_t count, const char* bytes, std::uint64_t* tabs,
+                           std::uint64_t* breaks, std::uint64_t* hits) {
   const __m256i tab = _mm256_set1_epi8('\t');
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i a = _mm256_set1_epi8(bytes[0]);
+  const __m256i b = _mm256_set1_epi8(bytes[1]);
   for (std::size_t i = 0; i < count; ++i, p += 64) {
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
@@ -45,20 +50,12 @@ LQ_NOINLINE void Avx2Masks(const char* p, std::size_t count, std::uint64_t* tabs
     const __m256i highBreaks =
         _mm256_or_si256(_mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(high, lf));
     breaks[i] = Avx2Mask(lowBreaks) | static_cast<std::uint64_t>(Avx2Mask(highBreaks)) << 32;
-  }
-}
-
-LQ_NOINLINE void Avx2Hits(const char* p, std::size_t count, const char* bytes,
-                          std::uint64_t* hits) {
-  const __m256i a = _mm256_set1_epi8(bytes[0]);
-  const __m256i b = _mm256_set1_epi8(bytes[1]);
-  for (std::size_t i = 0; i < count; ++i, p += 64) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    const __m256i lowHits = _mm256_or_si256(_mm256_cmpeq_epi8(low, a), _mm256_cmpeq_epi8(low, b));
-    const __m256i highHits =
-        _mm256_or_si256(_mm256_cmpeq_epi8(high, a), _mm256_cmpeq_epi8(high, b));
-    hits[i] = Avx2Mask(lowHits) | static_cast<std::uint64_t>(Avx2Mask(highHits)) << 32;
+    if constexpr (kHits) {
+      const __m256i lowHits = _mm256_or_si256(_mm256_cmpeq_epi8(low, a), _mm256_cmpeq_epi8(low, b));
+      const __m256i highHits =
+          _mm256_or_si256(_mm256_cmpeq_epi8(high, a), _mm256_cmpeq_epi8(high, b));
+      hits[i] = Avx2Mask(lowHits) | static_cast<std::uint64_t>(Avx2Mask(highHits)) << 32;
+    }
   }
 }
 
@@ -73,8 +70,11 @@ void TBlockMasks::Load(const char* from, const char* end) {
   count_ = whole < kBlocks ? whole : kBlocks;
 #if LQ_AVX2_CODE
   if (platform::UseAvx2()) {
-    Avx2Masks(from, count_, tabs_, breaks_);
-    if (hasHits_) Avx2Hits(from, count_, hitBytes_, hits_);
+    if (hasHits_) {
+      Avx2Masks<true>(from, count_, hitBytes_, tabs_, breaks_, hits_);
+    } else {
+      Avx2Masks<false>(from, count_, hitBytes_, tabs_, breaks_, hits_);
+    }
     return;
   }
 #endif
