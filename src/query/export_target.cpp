@@ -31,7 +31,7 @@ bool IsDayFolderName(const std::string& name) {
 
 namespace {
 
-// Calls visit(dayDir, status) for each day folder of `baseDirs`.
+// Calls visit(dayDir) for each day folder of `baseDirs`.
 template <typename Visit>
 void ForEachDayFolder(const std::vector<platform::NativePath>& baseDirs, Visit visit) {
   for (const platform::NativePath& baseDir : baseDirs) {
@@ -40,7 +40,7 @@ void ForEachDayFolder(const std::vector<platform::NativePath>& baseDirs, Visit v
     for (const platform::DirEntry& day : platform::ListDirectory(base)) {
       if (!day.isDirectory || !IsDayFolderName(day.name.Bytes())) continue;
       const platform::NativePath dayDir = (base / day.name).WithTrailingSeparator();
-      visit(dayDir, platform::StatusOf(dayDir));
+      visit(dayDir);
     }
   }
 }
@@ -65,23 +65,23 @@ void CheckExportTarget(const platform::NativePath& target,
       resolved.HasSeparator() ? resolved.Folder() : platform::NativePath(".");
   const platform::FileStatus folderStatus = platform::StatusOf(folder);
   const platform::FileStatus targetStatus = platform::StatusOf(resolved);
-  const bool logName = IsLogFileName(name);
-  ForEachDayFolder(baseDirs,
-                   [&](const platform::NativePath& dayDir, const platform::FileStatus& dayStatus) {
-                     if (logName && folderStatus.kind == platform::FileKind::Directory &&
-                         dayStatus.identity == folderStatus.identity) {
-                       Refuse(target);
-                     }
-                     if (targetStatus.kind == platform::FileKind::Regular &&
-                         IsLogFileIn(dayDir, targetStatus.identity)) {
-                       Refuse(target);
-                     }
-                   });
+  // A log file's name in a day folder is refused before the file exists.
+  const bool logNameInFolder =
+      IsLogFileName(name) && folderStatus.kind == platform::FileKind::Directory;
+  ForEachDayFolder(baseDirs, [&](const platform::NativePath& dayDir) {
+    if (logNameInFolder && platform::StatusOf(dayDir).identity == folderStatus.identity) {
+      Refuse(target);
+    }
+    if (targetStatus.kind == platform::FileKind::Regular &&
+        IsLogFileIn(dayDir, targetStatus.identity)) {
+      Refuse(target);
+    }
+  });
 }
 
 void CheckNotLogFile(const platform::FileIdentity& file, const platform::NativePath& shownName,
                      const std::vector<platform::NativePath>& baseDirs) {
-  ForEachDayFolder(baseDirs, [&](const platform::NativePath& dayDir, const platform::FileStatus&) {
+  ForEachDayFolder(baseDirs, [&](const platform::NativePath& dayDir) {
     if (IsLogFileIn(dayDir, file)) Refuse(shownName);
   });
 }
