@@ -81,6 +81,57 @@ const char kRowDay1a[] = "取回物品\t比奇\t10\t20\t张三\t木剑\t123\tLi\
 const char kRowDay1b[] = "元宝改变\tmap2\t1\t2\tWang\tgold\t元宝 5";
 const char kRowDay2[] = "制造物品\tmap3\t-1\t3\tZhao\t\t0";
 
+#ifndef _WIN32
+// `count` log lines of action 4, the one of line i naming "name<i>".
+std::string NumberedLog(int count) {
+  std::string log;
+  for (int i = 0; i < count; ++i) {
+    log += "t\tt\tt\t4\tmap\t1\t2\tname" + std::to_string(i) + "\titem\t5\t0\tx\td\r\n";
+  }
+  return log;
+}
+
+// The runner started with `args`, its standard output the write end of a
+// pipe (non-blocking on its side when asked), its standard error `errPath`
+// when given.
+struct PipedRunner {
+  pid_t pid;
+  int out;  // the read end
+};
+PipedRunner StartPiped(const std::vector<std::string>& args, bool nonBlocking,
+                       const std::string& errPath = {}) {
+  int fds[2];
+  if (pipe(fds) != 0) return {-1, -1};
+  if (nonBlocking) fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    if (!errPath.empty()) {
+      dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+    }
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> argv{const_cast<char*>(LOGQUERY_CLI_PATH)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(LOGQUERY_CLI_PATH, argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  return {child, fds[0]};
+}
+
+// What comes through `fd` until its writer closes it; then closes it.
+std::string ReadToEnd(int fd) {
+  std::string out;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+  close(fd);
+  return out;
+}
+#endif
+
 void ExpectFinishedStatus(const std::string& err) {
   EXPECT_TRUE(std::regex_match(err, std::regex("查询已完成 用时:[0-9]+毫秒\n"))) << err;
 }
@@ -215,36 +266,15 @@ TEST_F(CliTest, NonBlockingStandardOutput) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no non-blocking pipe ends for a child's standard output";
 #else
-  std::string log;
-  for (int i = 0; i < 20000; ++i) {
-    log += "t\tt\tt\t4\tmap\t1\t2\tname" + std::to_string(i) + "\titem\t5\t0\tx\td\r\n";
-  }
-  tmp_.Write("many/2015-06-01/Log-1.txt", log);
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  ASSERT_EQ(fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK), 0);
-  const std::string base = tmp_ / "many";
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    execl(LOGQUERY_CLI_PATH, LOGQUERY_CLI_PATH, "--base", base.c_str(), "--begin", "2015-06-01",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
+  tmp_.Write("many/2015-06-01/Log-1.txt", NumberedLog(20000));
+  const PipedRunner runner =
+      StartPiped({"--base", tmp_ / "many", "--begin", "2015-06-01"}, /*nonBlocking=*/true);
+  ASSERT_GE(runner.pid, 0);
   // The pipe fills before anything is read.
   usleep(200000);
-  std::string out;
-  char buffer[65536];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-    out.append(buffer, static_cast<std::size_t>(n));
-  close(fds[0]);
+  const std::string out = ReadToEnd(runner.out);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(waitpid(runner.pid, &status, 0), runner.pid);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_GT(out.size(), std::size_t{1} << 17);
@@ -260,39 +290,16 @@ TEST_F(CliTest, AnInterruptStopsTheQuery) {
 #ifdef _WIN32
   GTEST_SKIP() << "no signals to send to a child under Windows";
 #else
-  std::string log;
-  for (int i = 0; i < 60000; ++i) {
-    log += "t\tt\tt\t4\tmap\t1\t2\tname" + std::to_string(i) + "\titem\t5\t0\tx\td\r\n";
-  }
-  tmp_.Write("many/2015-06-01/Log-1.txt", log);
-  const std::string base = tmp_ / "many";
+  tmp_.Write("many/2015-06-01/Log-1.txt", NumberedLog(60000));
   const std::string errPath = tmp_ / "stderr";
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(err, STDERR_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    execl(LOGQUERY_CLI_PATH, LOGQUERY_CLI_PATH, "--base", base.c_str(), "--begin", "2015-06-01",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
+  const PipedRunner runner = StartPiped({"--base", tmp_ / "many", "--begin", "2015-06-01"},
+                                        /*nonBlocking=*/false, errPath);
+  ASSERT_GE(runner.pid, 0);
   usleep(200000);  // the pipe is full by now
-  ASSERT_EQ(kill(child, SIGINT), 0);
-  std::string out;
-  char buffer[65536];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fds[0]);
+  ASSERT_EQ(kill(runner.pid, SIGINT), 0);
+  const std::string out = ReadToEnd(runner.out);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(waitpid(runner.pid, &status, 0), runner.pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 130);
   EXPECT_EQ(ReadBytes(errPath), "logquery-cli: interrupted\n");
