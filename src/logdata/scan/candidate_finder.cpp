@@ -291,6 +291,8 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
   constexpr std::size_t kWide = bytemask::kWide;
   std::size_t count = 0;
   while (count < maxLines && !lines.AtEnd()) {
+    // A line already tested and not rejected waits for the caller.
+    if (lines.Position() == testedLine_) break;
     if (byZeroItemId_) {
       count += SkipByNonzeroItemId(lines, maxLines - count);
       // A line already tested and not rejected waits for the caller.
