@@ -40,7 +40,9 @@ std::string PaddedUtf8Of(std::string_view bytes, char padding) {
   return out;
 }
 
-// The same for fewer than 64 bytes, given where their high bytes are.
+// The same for fewer than 64 bytes, given where their high bytes are; the
+// bytes after the room the caller gives (three a byte and 16) are checked to
+// be left alone.
 std::string ShortUtf8Of(std::string_view bytes, char padding) {
   std::string input(bytes);
   input.append(16, padding);
@@ -48,9 +50,12 @@ std::string ShortUtf8Of(std::string_view bytes, char padding) {
   for (std::size_t k = 0; k < bytes.size(); ++k) {
     high |= std::uint64_t{static_cast<unsigned char>(bytes[k]) >= 0x80} << k;
   }
-  std::string out(bytes.size() * 3 + 16, '\0');
+  const std::size_t room = bytes.size() * 3 + 16;
+  std::string out(room + 32, '\x5A');
   const char* const end =
       platform::ShortAnsiToUtf8(std::string_view(input.data(), bytes.size()), high, out.data());
+  EXPECT_EQ(out.substr(room), std::string(32, '\x5A')) << Hex(bytes);
+  EXPECT_LE(end, out.data() + room) << Hex(bytes);
   out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
@@ -150,6 +155,99 @@ TEST(CodePageUtf8, PairRunsWithOneOfAnotherKind) {
           bytes += after;
           ExpectConversions(bytes);
         }
+      }
+    }
+  }
+}
+
+void ExpectShortMatchesPlain(std::string_view bytes) {
+  const std::string plain = Utf8Of(bytes);
+  for (const char padding : {'\0', 'A', '\t', '\x81', '\xB1', '\xFF'}) {
+    ASSERT_EQ(Hex(ShortUtf8Of(bytes, padding)), Hex(plain)) << Hex(bytes);
+  }
+}
+
+// Pieces of 0 to 63 bytes from every kind of byte and pair: the short
+// conversion against the plain one.
+TEST(CodePageUtf8, ShortPiecesMatchThePlainConversion) {
+  std::mt19937 rng(64);
+  const auto in = [&rng](unsigned first, unsigned last) {
+    return static_cast<char>(first + rng() % (last - first + 1));
+  };
+  const auto lead = [&] { return in(0x81, 0xFE); };
+  const auto keptTrail = [&] {
+    const unsigned pick = rng() % 3;
+    return pick == 0 ? in(0x00, 0x3F) : static_cast<char>(pick == 1 ? 0x7F : 0xFF);
+  };
+  for (int round = 0; round < 200'000; ++round) {
+    const std::size_t length = rng() % 64;
+    // Mostly characters of two bytes giving three UTF-8 bytes, as in most
+    // lines, or a mixture of every kind.
+    const bool common = round % 2 == 0;
+    std::string bytes;
+    while (bytes.size() < length) {
+      const unsigned kind = rng() % (common ? 24 : 12);
+      switch (kind) {
+        case 0: bytes += in(0x20, 0x7E); break;
+        case 1: bytes += '\t'; break;
+        case 2: bytes += in(0x00, 0x3F); break;
+        case 3: bytes += {lead(), in(0x40, 0x7E)}; break;
+        case 4: bytes += {lead(), in(0x80, 0xFE)}; break;
+        case 5: bytes += {lead(), keptTrail()}; break;
+        case 6: bytes += static_cast<char>(rng() % 2 == 0 ? 0x80 : 0xFF); break;
+        case 7: bytes += {in(0xA1, 0xA9), in(0xA1, 0xFE)}; break;  // symbols
+        case 8: bytes += lead(); break;
+        case 9: bytes += {'\x81', in(0x40, 0xFE)}; break;
+        case 10: bytes += {'\xFE', in(0x40, 0xFE)}; break;
+        default: bytes += {in(0xB0, 0xF7), in(0xA1, 0xFE)}; break;
+      }
+    }
+    // Cut where it falls: a lead byte may end the piece.
+    bytes.resize(length);
+    ASSERT_NO_FATAL_FAILURE(ExpectShortMatchesPlain(bytes));
+  }
+}
+
+// The pieces where a guess of pairs goes wrong, after ASCII of every length
+// across the 16-byte steps and before ASCII or the end.
+TEST(CodePageUtf8, ShortPieceEdges) {
+  // The first character of two bytes whose UTF-8 form has two (no pair's
+  // has one).
+  std::string shortPair;
+  for (unsigned word = 0x8140; word <= 0xFEFE && shortPair.empty(); ++word) {
+    const std::string pair = {static_cast<char>(word >> 8), static_cast<char>(word & 0xFF)};
+    if (platform::FromAnsi(pair).size() == 1 && Utf8Of(pair).size() == 2) shortPair = pair;
+  }
+  ASSERT_FALSE(shortPair.empty());
+  const std::string edges[] = {
+      "",
+      "\x80",
+      "\xFF",
+      "\xB1",                      // a lead byte at the end
+      "\xD6\xD0\xB1",              // after a pair
+      "\xB1\t",                    // before a TAB
+      "\xB1\x3F\xD6\xD0",          // before a byte below 0x40
+      "\xB1\x7F\xD6\xD0",          // before 0x7F
+      "\xB1\xFF\xD6\xD0",          // before 0xFF
+      "\xB1\x40\xD6\xD0",          // a pair with an ASCII trail
+      "\xD6\xD0\xB1\x40\xB1\x80",  // and a lead byte before 0x80
+      "\xD6\x80\xD6\xD0\xD6",
+      "\x80\xD6\xD0\xD6\xD0",  // a byte alone shifts the pairs
+      "\xD6\xD0\xFF\xD6\xD0",
+      "\xD6\xD0\x80",
+      "\xD6\xD0\t\xD6\t\xD6\xD0\xD6\xD0\t",  // runs of odd length between TABs
+      "\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\t\xD6",
+      shortPair,
+      shortPair + "\xD6\xD0",
+      "\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0" + shortPair,
+      "\xD6\x3F\xD6\x7F\xD6\xFF\xD6\xD0",  // pairs that are none
+  };
+  for (const std::string& edge : edges) {
+    for (std::size_t before = 0; before < 18; ++before) {
+      for (const char* after : {"", "\t", "a\t1", "\t0123456789abcdefgh"}) {
+        std::string bytes = std::string(before, 'x') + edge + after;
+        if (bytes.size() > 63) bytes.resize(63);
+        ASSERT_NO_FATAL_FAILURE(ExpectShortMatchesPlain(bytes));
       }
     }
   }
