@@ -4,8 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench_file.h"
@@ -134,6 +137,48 @@ void BM_LinesToUtf8(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
 }
 BENCHMARK(BM_LinesToUtf8);
+
+// The converter of short pieces alone, kept in the cache: pieces cut at TABs
+// from the first 64 bytes of the file's first lines (fields 1 to 5, and 8
+// and 9), with their masks of high bytes, as the UTF-8 lines give it.
+void BM_PiecesShortToUtf8(benchmark::State& state) {
+  struct TPiece {
+    std::string_view bytes;
+    std::uint64_t high;
+  };
+  const std::string_view bytes = bench::File().Bytes();
+  TRawLines raw(bytes.data(), bytes.size());
+  std::vector<TPiece> pieces;
+  std::string_view line;
+  while (pieces.size() < 4000 && raw.Next(line)) {
+    std::vector<std::size_t> tabs;
+    for (std::size_t k = 0; k < std::min<std::size_t>(line.size(), 64); ++k) {
+      if (line[k] == '\t') tabs.push_back(k);
+    }
+    for (const auto& [from, to] : {std::pair{0, 5}, std::pair{7, 9}}) {
+      if (tabs.size() <= static_cast<std::size_t>(to)) continue;
+      const std::size_t first = tabs[static_cast<std::size_t>(from)] + 1;
+      const std::string_view piece = line.substr(first, tabs[static_cast<std::size_t>(to)] - first);
+      std::uint64_t high = 0;
+      for (std::size_t k = 0; k < piece.size(); ++k) {
+        high |= std::uint64_t{static_cast<unsigned char>(piece[k]) >= 0x80} << k;
+      }
+      pieces.push_back({piece, high});
+    }
+  }
+  std::string out(pieces.size() * 64 * 3 + 16, '\0');
+  for (auto _ : state) {
+    char* dst = out.data();
+    for (const TPiece& piece : pieces)
+      dst = platform::ShortAnsiToUtf8(piece.bytes, piece.high, dst);
+    benchmark::DoNotOptimize(dst);
+  }
+  std::size_t pieceBytes = 0;
+  for (const TPiece& piece : pieces) pieceBytes += piece.bytes.size();
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * pieces.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pieceBytes));
+}
+BENCHMARK(BM_PiecesShortToUtf8);
 
 }  // namespace
 
