@@ -16,6 +16,10 @@
 #include "query/row_text.h"
 #include "query/utf8_text.h"
 
+#if LQ_AVX2_CODE
+#include <immintrin.h>
+#endif
+
 namespace {
 
 using TPlainRow = TRowLineWriter::TPlainRow;
@@ -136,6 +140,18 @@ char* PaddedCopy(std::string_view bytes, char* dst) {
   return dst + bytes.size();
 }
 
+// Ends the row line from `start`: the date at `dst`, then the trim.
+template <typename CharT, typename WriteDate>
+CharT* WritePlainTail(const TPlainRow& row, CharT* start, CharT* dst, WriteDate date) {
+  dst = date(row.date, dst);
+  // The TAB after the last field would be trimmed. The line's last unit is
+  // a blank only when the date's last byte is one: told from the source,
+  // not from what was just stored.
+  const auto last = static_cast<unsigned char>(row.date.back());
+  if (static_cast<std::make_unsigned_t<CharT>>(*start) > 0x20 && last > 0x20) return dst;
+  return TrimmedEnd(start, dst);
+}
+
 // Writes the row line; `text` converts the head's bytes from `first` to
 // `end` (fields and their TABs: a character never spans a TAB) and `date`
 // field 12, each returning the end.
@@ -146,7 +162,14 @@ CharT* WritePlainRow(const TPlainRow& row, CharT* dst, WriteName writeName, Writ
   const std::uint32_t* const e = row.ends;
   dst = writeName(row.nAct, dst);
   *dst++ = '\t';
+  const bool prefix = ShowsItemIdPrefix(row.nAct);
   if (Canonical(Field(row, kX)) && Canonical(Field(row, kY))) {
+    if (!prefix && Canonical(Field(row, kCount))) {
+      // Map to the count: the line's own order and TABs.
+      dst = text(e[kAct] + 1, e[kCount], dst);
+      *dst++ = '\t';
+      return WritePlainTail(row, start, text(e[kS11] + 1, e[kOther] + 1, dst), date);
+    }
     // Map, X, Y, character and item: the line's own order and TABs.
     dst = text(e[kAct] + 1, e[kItem], dst);
   } else {
@@ -159,21 +182,14 @@ CharT* WritePlainRow(const TPlainRow& row, CharT* dst, WriteName writeName, Writ
     dst = text(e[kY] + 1, e[kItem], dst);
   }
   *dst++ = '\t';
-  if (ShowsItemIdPrefix(row.nAct)) {
+  if (prefix) {
     dst = text(e[kCount] + 1, e[kS11], dst);
     *dst++ = ' ';
   }
   dst = WriteDigits(Field(row, kCount), dst);
   *dst++ = '\t';
   // Field 11 with its TAB, then the date.
-  dst = text(e[kS11] + 1, e[kOther] + 1, dst);
-  dst = date(row.date, dst);
-  // The TAB after the last field would be trimmed. The line's last unit is
-  // a blank only when the date's last byte is one: told from the source,
-  // not from what was just stored.
-  const auto last = static_cast<unsigned char>(row.date.back());
-  if (static_cast<std::make_unsigned_t<CharT>>(*start) > 0x20 && last > 0x20) return dst;
-  return TrimmedEnd(start, dst);
+  return WritePlainTail(row, start, text(e[kS11] + 1, e[kOther] + 1, dst), date);
 }
 
 // Bits first to end - 1, for end below 64.
@@ -243,6 +259,14 @@ std::size_t RowLineRoom() { return std::max(ActNameUtf8Room(), std::size_t{64}) 
 // 2147483647.
 bool FitsInt32(const char* digits, std::size_t n) {
   return n < 10 || digits[0] < '2' || std::string_view(digits, 10) <= "2147483647";
+}
+
+// The value of `n` decimal digits that FitsInt32.
+std::int32_t DigitsValue(const char* digits, std::size_t n) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    value = value * 10 + static_cast<std::uint32_t>(digits[i] - '0');
+  return static_cast<std::int32_t>(value);
 }
 
 // Whether `field`, with 16 readable bytes from its start, is 1 to 10
@@ -380,15 +404,11 @@ bool ReadDate(const char* p, std::size_t n, std::string_view& date, bool& ascii)
 
 enum class TShortRow { kPlain, kNotPlain, kLong };
 
-// ReadPlainRow for a stored line whose fields 3 to 11 lie in its first 64
-// bytes (kLong for any other): their TABs, NULs and digits from one set of
-// masks; field 12 is read apart, from the head or the tail.
-TShortRow ReadShortRow(const TStoredLine& line, const TRowLineWriter::TLastDate& last,
-                       TPlainRow& row) {
-  static_assert(kStoredLinePadding >= 64);  // the first 64 bytes of any head are read
-  const char* const p = line.head.data();
-  const std::size_t n = line.head.size();
-  const THeadBits bits = HeadBits(p);
+// The field ends of a head whose fields 3 to 11 lie in its first 64 bytes,
+// from its masks, and the checks of fields 3 to 11 (kLong for any other
+// head). `fields` is set to their bits, with the TAB after them.
+LQ_ALWAYS_INLINE TShortRow ReadShortFields(const char* p, std::size_t n, const THeadBits& bits,
+                                           TPlainRow& row, std::uint64_t& fields) {
   const std::uint64_t inside = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
   // Bit 63 stands for the TABs missing: a row whose field 11 ends there or
   // later is read the long way.
@@ -401,21 +421,47 @@ TShortRow ReadShortRow(const TStoredLine& line, const TRowLineWriter::TLastDate&
     tabs |= std::uint64_t{1} << 63;
   }
   if (ends[kOther] >= 63) return TShortRow::kLong;
-  // Fields 3 to 11 with the TAB after them.
-  const std::uint64_t fields = BitRange(0, ends[kOther]) | std::uint64_t{1} << ends[kOther];
+  fields = BitRange(0, ends[kOther]) | std::uint64_t{1} << ends[kOther];
   const std::uint64_t fieldTabs = bits.tabs & fields;
   if ((fieldTabs & (fieldTabs << 1 | 1)) != 0 || (bits.zeros & fields) != 0) {
     return TShortRow::kNotPlain;  // an empty field, or a NUL
   }
-  const auto digitsField = [&](std::size_t first, std::size_t end) {
-    return end - first <= 10 && (bits.nonDigits & BitRange(first, end)) == 0 &&
-           FitsInt32(p + first, end - first);
-  };
-  if (!digitsField(0, ends[kAct]) || !digitsField(ends[kMap] + 1, ends[kX]) ||
-      !digitsField(ends[kX] + 1, ends[kY]) || !digitsField(ends[kItem] + 1, ends[kCount])) {
-    return TShortRow::kNotPlain;
+  // Fields 3, 5, 6 and 9: digits, at most ten, none empty.
+  const std::uint64_t digitBits = BitRange(0, ends[kAct]) | BitRange(ends[kMap] + 1, ends[kX]) |
+                                  BitRange(ends[kX] + 1, ends[kY]) |
+                                  BitRange(ends[kItem] + 1, ends[kCount]);
+  if ((bits.nonDigits & digitBits) != 0) return TShortRow::kNotPlain;
+  const std::uint32_t longest = std::max({ends[kAct], ends[kX] - ends[kMap] - 1,
+                                          ends[kY] - ends[kX] - 1, ends[kCount] - ends[kItem] - 1});
+  if (longest >= 10) {
+    const auto fits = [&](std::size_t first, std::size_t end) {
+      return end - first <= 10 && FitsInt32(p + first, end - first);
+    };
+    if (!fits(0, ends[kAct]) || !fits(ends[kMap] + 1, ends[kX]) || !fits(ends[kX] + 1, ends[kY]) ||
+        !fits(ends[kItem] + 1, ends[kCount])) {
+      return TShortRow::kNotPlain;
+    }
   }
-  const std::size_t dateStart = ends[kOther] + 1;
+  row.shortHead = true;
+  row.headHigh = bits.high & inside;
+  row.head = p;
+  row.nAct = DigitsValue(p, ends[kAct]);
+  return TShortRow::kPlain;
+}
+
+// ReadPlainRow for a stored line whose fields 3 to 11 lie in its first 64
+// bytes (kLong for any other): their TABs, NULs and digits from one set of
+// masks; field 12 is read apart, from the head or the tail.
+TShortRow ReadShortRow(const TStoredLine& line, const TRowLineWriter::TLastDate& last,
+                       TPlainRow& row) {
+  static_assert(kStoredLinePadding >= 64);  // the first 64 bytes of any head are read
+  const char* const p = line.head.data();
+  const std::size_t n = line.head.size();
+  const THeadBits bits = HeadBits(p);
+  std::uint64_t fields;
+  const TShortRow read = ReadShortFields(p, n, bits, row, fields);
+  if (read != TShortRow::kPlain) return read;
+  const std::size_t dateStart = row.ends[kOther] + 1;
   const bool inHead = dateStart < n;
   if (!inHead && line.follows && line.tail.data() == last.bytes.data() &&
       line.tail.size() == last.bytes.size()) {
@@ -427,12 +473,89 @@ TShortRow ReadShortRow(const TStoredLine& line, const TRowLineWriter::TLastDate&
     return TShortRow::kNotPlain;
   }
   row.ascii = (bits.high & fields) == 0 && row.dateAscii;
-  row.shortHead = true;
-  row.headHigh = bits.high & inside;
-  row.head = p;
-  row.nAct = static_cast<std::int32_t>(PlainDigitsValue(p, ends[kAct]));
   return TShortRow::kPlain;
 }
+
+#if LQ_AVX2_CODE
+LQ_BEGIN_AVX2_CODE
+
+LQ_ALWAYS_INLINE __m256i Avx2Load(const char* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+LQ_ALWAYS_INLINE std::uint32_t Avx2Bits(__m256i matches) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(matches));
+}
+
+LQ_ALWAYS_INLINE std::uint64_t Avx2Bits(__m256i low, __m256i high) {
+  return Avx2Bits(low) | std::uint64_t{Avx2Bits(high)} << 32;
+}
+
+// 0xFF for each decimal digit.
+LQ_ALWAYS_INLINE __m256i Avx2Digits(__m256i bytes) {
+  const __m256i units = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+  return _mm256_cmpeq_epi8(_mm256_min_epu8(units, _mm256_set1_epi8(9)), units);
+}
+
+// HeadBits from two loads.
+LQ_ALWAYS_INLINE THeadBits Avx2HeadBits(const char* p) {
+  const __m256i low = Avx2Load(p);
+  const __m256i high = Avx2Load(p + 32);
+  const __m256i tab = _mm256_set1_epi8('\t');
+  const __m256i zero = _mm256_setzero_si256();
+  return {Avx2Bits(_mm256_cmpeq_epi8(low, tab), _mm256_cmpeq_epi8(high, tab)),
+          Avx2Bits(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(high, zero)),
+          Avx2Bits(low, high), ~Avx2Bits(Avx2Digits(low), Avx2Digits(high))};
+}
+
+// ReadShortRow for an accepted line as read, with no blank at either end
+// (kLong for any other), as StoredForm would keep it: field 3's start from
+// the TABs of its first 64 bytes, field 12 from one load of 32 bytes.
+TShortRow Avx2ReadLineRow(std::string_view line, TPlainRow& row) {
+  const char* const p = line.data();
+  const std::size_t n = line.size();
+  const auto unit = [](char c) { return static_cast<unsigned char>(c); };
+  if (n == 0 || unit(p[0]) <= 0x20 || unit(p[n - 1]) <= 0x20) return TShortRow::kLong;
+  const __m256i tab = _mm256_set1_epi8('\t');
+  const std::uint64_t inside = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+  std::uint64_t lineTabs =
+      Avx2Bits(_mm256_cmpeq_epi8(Avx2Load(p), tab), _mm256_cmpeq_epi8(Avx2Load(p + 32), tab)) &
+      inside;
+  lineTabs &= lineTabs - 1;
+  lineTabs &= lineTabs - 1;
+  if (lineTabs == 0) return TShortRow::kLong;
+  // Up to n: the head's 64 bytes lie within the padding.
+  const std::size_t start = platform::CountTrailingZeros(lineTabs) + 1;
+  const char* const head = p + start;
+  const std::size_t headSize = n - start;
+  const THeadBits bits = Avx2HeadBits(head);
+  std::uint64_t fields;
+  const TShortRow read = ReadShortFields(head, headSize, bits, row, fields);
+  if (read != TShortRow::kPlain) return read;
+  const std::size_t dateStart = row.ends[kOther] + 1;
+  if (dateStart >= headSize) return TShortRow::kNotPlain;  // no field 12
+  const std::size_t dateRoom = headSize - dateStart;
+  const __m256i date = Avx2Load(head + dateStart);
+  const std::uint32_t dateInside = dateRoom >= 32 ? ~0u : (1u << dateRoom) - 1;
+  const std::uint32_t dateTabs = Avx2Bits(_mm256_cmpeq_epi8(date, tab)) & dateInside;
+  if (dateTabs == 0 && dateRoom > 32) {
+    if (!ReadDate(head + dateStart, dateRoom, row.date, row.dateAscii)) {
+      return TShortRow::kNotPlain;
+    }
+  } else {
+    const std::uint32_t before = dateTabs != 0 ? (dateTabs & (0u - dateTabs)) - 1 : dateInside;
+    if (before == 0 || (Avx2Bits(_mm256_cmpeq_epi8(date, _mm256_setzero_si256())) & before) != 0) {
+      return TShortRow::kNotPlain;  // field 12 empty, or with a NUL
+    }
+    row.date = std::string_view(head + dateStart, static_cast<std::size_t>(std::popcount(before)));
+    row.dateAscii = (Avx2Bits(date) & before) == 0;
+  }
+  row.ascii = (bits.high & fields) == 0 && row.dateAscii;
+  return TShortRow::kPlain;
+}
+
+LQ_END_AVX2_CODE
+#endif
 
 }  // namespace
 
@@ -498,6 +621,12 @@ bool TRowLineWriter::PlainRowOf(const TLogDataList& list, std::size_t i, TPlainR
 }
 
 bool TRowLineWriter::PlainRowOfLine(std::string_view line, TPlainRow& row) {
+#if LQ_AVX2_CODE
+  if (platform::UseAvx2()) {
+    const TShortRow read = Avx2ReadLineRow(line, row);
+    if (read != TShortRow::kLong) return read == TShortRow::kPlain;
+  }
+#endif
   const TStoredLine stored{StoredForm(line), {}};
   return ReadPlainRow(stored, TLastDate{}, row);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../logdata/scan/vector_paths.h"
 #include "logdata/scan/raw_lines.h"
 #include "loggen/line_maker.h"
 #include "platform/byte_hex.h"
@@ -45,17 +46,19 @@ void ExpectRowLines(const TLogDataList& list) {
 }
 
 // The rows of `lines` written from the lines themselves, as a sink of the
-// run writes them, are those of a list that holds the lines.
-void ExpectLineRowsAsListRows(const std::vector<std::string>& lines) {
+// run writes them, are those of a list that holds the lines; `padding`
+// follows each line (kStoredLinePadding TABs, which a stray read would show,
+// unless given).
+void ExpectLineRowsAsListRows(const std::vector<std::string>& lines,
+                              const std::string& padding = std::string(kStoredLinePadding, '\t')) {
   TLogDataList list;
   for (const std::string& line : lines) list.AddLine(line);
   TRowLineWriter fromList;
   TRowLineWriter fromLine;
   std::string padded;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    // Padding of a value a stray read would show.
     padded.assign(lines[i]);
-    padded.append(kStoredLinePadding, '\t');
+    padded.append(padding);
     const std::string_view line(padded.data(), lines[i].size());
     fromList.Clear();
     fromLine.Clear();
@@ -293,6 +296,83 @@ TEST(RowLineWriter, RowsInOrderWhileTheListGrowsAndAfterAClear) {
     expectFrom(0);
   }
 }
+
+// Lines around the places where a line's fields stop coming from one set of
+// masks: field 3 starting at bytes 62 to 65, field 11's TAB at bytes 61 to 64
+// from there, lines of 63, 64 and 127 to 129 bytes; each with fields and
+// dates just outside the plain form. The vector paths on and off.
+class RowLinesAroundTheMasks : public TVectorPathsTest {};
+
+TEST_P(RowLinesAroundTheMasks, WrittenFromTheLineAsFromTheList) {
+  // Field 3 to field 11 with a map of `mapBytes`; {field, bytes} replaces one.
+  const auto fields = [](std::size_t mapBytes, int replaced, const std::string& bytes) {
+    std::vector<std::string> f = {"4", std::string(mapBytes, 'm'), "1", "2", "n", "i", "5", "0",
+                                  "0"};
+    if (replaced >= 0) f[static_cast<std::size_t>(replaced)] = bytes;
+    std::string out;
+    for (const std::string& field : f) out += field + "\t";
+    return out;
+  };
+  const std::vector<std::pair<int, std::string>> variants = {
+      {-1, ""},          {0, "112"},        {0, "0112"},        {0, "4a"},
+      {2, "01"},         {3, "1x"},         {3, "-2"},          {6, "0005"},
+      {6, "2147483647"}, {6, "2147483648"}, {6, "12345678901"}, {5, ""},
+      {4, "n\0b"s},      {1, "\xB1\xC8"},   {1, "m\x81"},       {8, "\xB1"}};
+  const std::vector<std::string> dates = {"2024-03-01 00:00:00",
+                                          "d",
+                                          "2024-03-01 00:00:00\tmore",
+                                          "d\t\t",
+                                          "\tmore",
+                                          "d\0x"s,
+                                          "2024-03-01 \xB1\xC8",
+                                          "2024-03-01 00:00:00 ",
+                                          std::string(32, 'd'),
+                                          std::string(33, 'd'),
+                                          std::string(40, 'd') + "\txy",
+                                          "d \t"};
+  const std::string base = fields(0, -1, "");
+  const std::size_t baseEleven = base.size() - 1;  // field 11's TAB with no map
+  std::vector<std::string> lines;
+  for (const std::size_t field3 : {6, 62, 63, 64, 65}) {
+    const std::string front = "GS\t1\t" + std::string(field3 - 6, 'z') + "\t";
+    for (const std::size_t eleven :
+         {std::size_t{0}, std::size_t{61}, std::size_t{62}, std::size_t{63}, std::size_t{64}}) {
+      const std::size_t map = eleven == 0 ? 3 : eleven - baseEleven;
+      for (const auto& [replaced, bytes] : variants) {
+        for (const std::string& date : dates) {
+          lines.push_back(front + fields(map, replaced, bytes) + date);
+        }
+        // Blanks at either end, and lines cut to a number of bytes by
+        // their date.
+        const std::string plain = front + fields(map, replaced, bytes);
+        lines.push_back(" " + plain + "d");
+        lines.push_back("\t" + plain + "d");
+        lines.push_back(plain + "d ");
+        lines.push_back(plain + "d\t\0"s);
+        for (const std::size_t length : {63, 64, 127, 128, 129}) {
+          if (length > plain.size())
+            lines.push_back(plain + std::string(length - plain.size(), 'd'));
+        }
+      }
+    }
+  }
+  // Blanks that move the fields when trimmed; lines of fewer fields.
+  for (const char* line :
+       {"\tGS\tz\t4\tm\t1\t2\tn\ti\t5\t0\t0\td", "\t\tGS\t4\tm\t1\t2\tn\ti\t5\t0\t0\td", "GS",
+        "GS\t1", "GS\t1\tz", "GS\t1\tz\t4\tm\t1\t2\tn\ti\t5\t0\t0"}) {
+    lines.emplace_back(line);
+  }
+  TLogDataList list;
+  for (const std::string& line : lines) list.AddLine(line);
+  ExpectRowLines(list);
+  ExpectLineRowsAsListRows(lines);
+  // As in a block of the file: the next line's break and bytes follow.
+  std::string next = "\nGS\t1\tz\t4\tm\t1\t2\tn\ti\t5\t0\t0\t2024-03-01 00:00:00";
+  while (next.size() < kStoredLinePadding) next += next;
+  ExpectLineRowsAsListRows(lines, next);
+}
+
+INSTANTIATE_TEST_SUITE_P(VectorPaths, RowLinesAroundTheMasks, ::testing::Bool());
 
 TEST(RowLineWriter, CollectsLinesAndBytesInOrder) {
   TLogDataList list;
