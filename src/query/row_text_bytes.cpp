@@ -261,14 +261,6 @@ bool FitsInt32(const char* digits, std::size_t n) {
   return n < 10 || digits[0] < '2' || std::string_view(digits, 10) <= "2147483647";
 }
 
-// The value of `n` decimal digits that FitsInt32.
-std::int32_t DigitsValue(const char* digits, std::size_t n) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    value = value * 10 + static_cast<std::uint32_t>(digits[i] - '0');
-  return static_cast<std::int32_t>(value);
-}
-
 // Whether `field`, with 16 readable bytes from its start, is 1 to 10
 // decimal digits of a value up to 2147483647 (PlainDigitsValue reads it).
 bool PaddedPlainDigits(std::string_view field) {
@@ -426,26 +418,18 @@ LQ_ALWAYS_INLINE TShortRow ReadShortFields(const char* p, std::size_t n, const T
   if ((fieldTabs & (fieldTabs << 1 | 1)) != 0 || (bits.zeros & fields) != 0) {
     return TShortRow::kNotPlain;  // an empty field, or a NUL
   }
-  // Fields 3, 5, 6 and 9: digits, at most ten, none empty.
-  const std::uint64_t digitBits = BitRange(0, ends[kAct]) | BitRange(ends[kMap] + 1, ends[kX]) |
-                                  BitRange(ends[kX] + 1, ends[kY]) |
-                                  BitRange(ends[kItem] + 1, ends[kCount]);
-  if ((bits.nonDigits & digitBits) != 0) return TShortRow::kNotPlain;
-  const std::uint32_t longest = std::max({ends[kAct], ends[kX] - ends[kMap] - 1,
-                                          ends[kY] - ends[kX] - 1, ends[kCount] - ends[kItem] - 1});
-  if (longest >= 10) {
-    const auto fits = [&](std::size_t first, std::size_t end) {
-      return end - first <= 10 && FitsInt32(p + first, end - first);
-    };
-    if (!fits(0, ends[kAct]) || !fits(ends[kMap] + 1, ends[kX]) || !fits(ends[kX] + 1, ends[kY]) ||
-        !fits(ends[kItem] + 1, ends[kCount])) {
-      return TShortRow::kNotPlain;
-    }
+  const auto digitsField = [&](std::size_t first, std::size_t end) {
+    return end - first <= 10 && (bits.nonDigits & BitRange(first, end)) == 0 &&
+           FitsInt32(p + first, end - first);
+  };
+  if (!digitsField(0, ends[kAct]) || !digitsField(ends[kMap] + 1, ends[kX]) ||
+      !digitsField(ends[kX] + 1, ends[kY]) || !digitsField(ends[kItem] + 1, ends[kCount])) {
+    return TShortRow::kNotPlain;
   }
   row.shortHead = true;
   row.headHigh = bits.high & inside;
   row.head = p;
-  row.nAct = DigitsValue(p, ends[kAct]);
+  row.nAct = static_cast<std::int32_t>(PlainDigitsValue(p, ends[kAct]));
   return TShortRow::kPlain;
 }
 
