@@ -626,7 +626,9 @@ void TRowLineWriter::AppendPlainUtf8(const TPlainRow& row, std::string_view line
     const std::string_view bytes(row.head + first, end - first);
     if (row.shortHead) {
       // A piece of fewer than 64 bytes: fields 3 to 11 end by byte 64.
-      return platform::ShortAnsiToUtf8(bytes, row.headHigh >> first & BitRange(0, end - first), at);
+      const std::uint64_t high = row.headHigh >> first & BitRange(0, end - first);
+      // An ASCII piece, as field 11 often is, is its own bytes.
+      return high == 0 ? PaddedCopy(bytes, at) : platform::ShortAnsiToUtf8(bytes, high, at);
     }
     return platform::PaddedAnsiToUtf8(bytes, at);
   };
