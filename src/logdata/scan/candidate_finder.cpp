@@ -152,8 +152,7 @@ bool TCandidateFinder::BatchFrom(const TRawLines& lines) {
 std::size_t TCandidateFinder::SkipByActionCode(TRawLines& lines, std::size_t maxLines,
                                                bool& stopped) {
   std::size_t count = 0;
-  // A line already tested and not rejected waits for the caller.
-  stopped = lines.Position() == testedLine_;
+  stopped = false;
   while (!stopped && count < maxLines && !lines.AtEnd()) {
     if (!BatchFrom(lines)) break;
     const std::size_t first = batchNext_;
@@ -190,7 +189,7 @@ std::size_t TCandidateFinder::SkipByActionCode(TRawLines& lines, std::size_t max
 std::size_t TCandidateFinder::SkipByCodeMarks(TRawLines& lines, std::size_t maxLines,
                                               bool& stopped) {
   std::size_t count = 0;
-  stopped = lines.Position() == testedLine_;
+  stopped = false;
   while (!stopped && count < maxLines && !lines.AtEnd()) {
     const char* const p = lines.Position();
     if (!codeMarks_.Holds(p)) codeMarks_.Load(p, lines.End());
@@ -249,7 +248,7 @@ std::size_t TCandidateFinder::SkipByCodeMarks(TRawLines& lines, std::size_t maxL
 // walk.
 std::size_t TCandidateFinder::SkipByNonzeroItemId(TRawLines& lines, std::size_t maxLines) {
   std::size_t count = 0;
-  while (count < maxLines && !lines.AtEnd() && lines.Position() != testedLine_) {
+  while (count < maxLines && !lines.AtEnd()) {
     if (!BatchFrom(lines)) break;
     const std::size_t first = batchNext_;
     const std::size_t last = std::min(batch_.Count(), first + (maxLines - count));
@@ -289,14 +288,14 @@ std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxL
 // BytesVerdict.
 std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLines) {
   constexpr std::size_t kWide = bytemask::kWide;
+  // A line already tested and not rejected waits for the caller. Each walk
+  // below stops right after it sets testedLine_, so once is enough.
+  if (lines.Position() == testedLine_) return 0;
   std::size_t count = 0;
   while (count < maxLines && !lines.AtEnd()) {
-    // A line already tested and not rejected waits for the caller.
-    if (lines.Position() == testedLine_) break;
     if (byZeroItemId_) {
       count += SkipByNonzeroItemId(lines, maxLines - count);
-      // A line already tested and not rejected waits for the caller.
-      if (count == maxLines || lines.AtEnd() || lines.Position() == testedLine_) break;
+      if (count == maxLines || lines.AtEnd()) break;
     }
     if (byActionCode_) {
       bool stopped = false;
