@@ -373,11 +373,14 @@ THeadBits HeadBits(const char* p) {
 }
 
 // The bytes of the `n` at `p` up to the first TAB, as field 12; false when
-// they are none or hold a NUL. Reads up to 31 bytes past the end.
-bool ReadDate(const char* p, std::size_t n, std::string_view& date, bool& ascii) {
+// they are none or hold a NUL. `bitsOf` gives the TAB, NUL and high-byte bits
+// of 32 bytes (as BlockBits does); reads up to 31 bytes past the end.
+template <typename BlockBitsOf>
+LQ_ALWAYS_INLINE bool ReadDateWith(BlockBitsOf bitsOf, const char* p, std::size_t n,
+                                   std::string_view& date, bool& ascii) {
   std::uint32_t high = 0;
   for (std::size_t i = 0; i < n; i += 32) {
-    const TBlockBits bits = BlockBits(p + i);
+    const TBlockBits bits = bitsOf(p + i);
     const std::uint32_t inside = Inside(i, n);
     const std::uint32_t tabs = bits.tabs & inside;
     const std::uint32_t before = tabs != 0 ? (tabs & (0u - tabs)) - 1 : inside;
@@ -392,6 +395,10 @@ bool ReadDate(const char* p, std::size_t n, std::string_view& date, bool& ascii)
   date = std::string_view(p, n);
   ascii = high == 0;
   return true;
+}
+
+bool ReadDate(const char* p, std::size_t n, std::string_view& date, bool& ascii) {
+  return ReadDateWith([](const char* at) { return BlockBits(at); }, p, n, date, ascii);
 }
 
 enum class TShortRow { kPlain, kNotPlain, kLong };
@@ -518,21 +525,13 @@ TShortRow Avx2ReadLineRow(std::string_view line, TPlainRow& row) {
   if (read != TShortRow::kPlain) return read;
   const std::size_t dateStart = row.ends[kOther] + 1;
   if (dateStart >= headSize) return TShortRow::kNotPlain;  // no field 12
-  const std::size_t dateRoom = headSize - dateStart;
-  const __m256i date = Avx2Load(head + dateStart);
-  const std::uint32_t dateInside = dateRoom >= 32 ? ~0u : (1u << dateRoom) - 1;
-  const std::uint32_t dateTabs = Avx2Bits(_mm256_cmpeq_epi8(date, tab)) & dateInside;
-  if (dateTabs == 0 && dateRoom > 32) {
-    if (!ReadDate(head + dateStart, dateRoom, row.date, row.dateAscii)) {
-      return TShortRow::kNotPlain;
-    }
-  } else {
-    const std::uint32_t before = dateTabs != 0 ? (dateTabs & (0u - dateTabs)) - 1 : dateInside;
-    if (before == 0 || (Avx2Bits(_mm256_cmpeq_epi8(date, _mm256_setzero_si256())) & before) != 0) {
-      return TShortRow::kNotPlain;  // field 12 empty, or with a NUL
-    }
-    row.date = std::string_view(head + dateStart, static_cast<std::size_t>(std::popcount(before)));
-    row.dateAscii = (Avx2Bits(date) & before) == 0;
+  const auto dateBits = [tab](const char* at) {
+    const __m256i bytes = Avx2Load(at);
+    return TBlockBits{Avx2Bits(_mm256_cmpeq_epi8(bytes, tab)),
+                      Avx2Bits(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())), Avx2Bits(bytes)};
+  };
+  if (!ReadDateWith(dateBits, head + dateStart, headSize - dateStart, row.date, row.dateAscii)) {
+    return TShortRow::kNotPlain;
   }
   row.ascii = (bits.high & fields) == 0 && row.dateAscii;
   return TShortRow::kPlain;
