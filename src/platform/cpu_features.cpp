@@ -3,8 +3,6 @@
 namespace platform {
 namespace {
 
-bool g_vectorPathsAllowed = true;
-
 bool ProcessorHasAvx2() {
 #if LQ_AVX2_CODE
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
@@ -14,14 +12,19 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
+const bool g_processorHasAvx2 = ProcessorHasAvx2();
+bool g_vectorPathsAllowed = true;
+
 }  // namespace
 
-bool UseAvx2() {
-  static const bool has = ProcessorHasAvx2();
-  return has && g_vectorPathsAllowed;
-}
+namespace cpu_detail {
+bool g_useAvx2 = g_processorHasAvx2;
+}  // namespace cpu_detail
 
-void AllowVectorPaths(bool allowed) { g_vectorPathsAllowed = allowed; }
+void AllowVectorPaths(bool allowed) {
+  g_vectorPathsAllowed = allowed;
+  cpu_detail::g_useAvx2 = allowed && g_processorHasAvx2;
+}
 
 bool VectorPathsAllowed() { return g_vectorPathsAllowed; }
 
