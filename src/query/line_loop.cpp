@@ -65,7 +65,8 @@ bool LineLoop(IWindowOps& window, TLineScan& scan, const char* data, std::size_t
     const std::size_t skipped = finder.SkipToCandidate(lines, kPumpLines - lineIndex % kPumpLines);
     if (skipped > 0) {
       lineIndex += skipped;
-      continue;
+      // The line it stopped before is read at once unless a pump is due.
+      if (lineIndex % kPumpLines == 0 || lines.AtEnd() || !finder.StoppedAt(lines)) continue;
     }
     ++lineIndex;
     lines.Next(raw);

@@ -127,4 +127,34 @@ TEST_F(LineLoopTest, AnEmptyLineOrAStopEndsTheFile) {
   EXPECT_EQ(g_LogDataList.Count(), 0u);
 }
 
+// The walk passes over lines up to a pump's line and stops before a line
+// that may match: that line still waits for its pump, and a stop clicked
+// there leaves it unread.
+TEST_F(LineLoopTest, ALineAtAPumpIsReadOnlyAfterThePump) {
+  std::string data;
+  for (int i = 0; i < 1200; ++i) data += LogLine(1, i == 499 || i == 500 || i == 1000 ? "ax" : "b");
+  struct TCase {
+    int stopAtPump;  // -1: none
+    std::size_t rows;
+    std::vector<std::size_t> rowsAtPumps;  // the pumps of lines 0, 500 and 1000
+  };
+  for (const TCase& c : {TCase{-1, 3, {0, 1, 2}}, TCase{1, 1, {0, 1}}, TCase{2, 2, {0, 1, 2}}}) {
+    SCOPED_TRACE(c.stopAtPump);
+    ClearLogDataList();
+    g_boStopQuery = false;
+    FakeWindow window;
+    std::vector<std::size_t> rowsAtPumps;
+    window.EveryPump([&](int n) {
+      rowsAtPumps.push_back(g_LogDataList.Count());
+      if (n == c.stopAtPump) g_boStopQuery = true;
+    });
+    TLineScan scan(PrepareCondition(ckCharName, u"a"), PrepareCondition(ckNone, u""));
+    std::size_t lineIndex = 0;
+    EXPECT_EQ(LineLoop(window, scan, data.data(), data.size(), lineIndex), c.stopAtPump < 0);
+    EXPECT_EQ(g_LogDataList.Count(), c.rows);
+    EXPECT_EQ(rowsAtPumps, c.rowsAtPumps);
+  }
+  g_boStopQuery = false;
+}
+
 }  // namespace

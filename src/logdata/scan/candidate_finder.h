@@ -32,6 +32,9 @@ class TCandidateFinder {
   // every marker; returns the count passed over (0: the next line is a
   // candidate for the tests below).
   std::size_t SkipToCandidate(TRawLines& lines, std::size_t maxLines);
+  // Whether the next line of `lines` is one the last SkipToCandidate
+  // stopped before because it may match: the next call would pass over none.
+  bool StoppedAt(const TRawLines& lines) const { return lines.Position() == testedLine_; }
   // What the bytes of the line just taken from the lines passed to
   // SkipToCandidate (without its break) tell of its acceptance.
   TLineVerdict BytesVerdict(std::string_view rawLine) const;
