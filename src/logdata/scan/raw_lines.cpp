@@ -4,6 +4,12 @@
 
 #include "logdata/scan/byte_masks.h"
 #include "logdata/scan/byte_scan.h"
+#include "platform/compiler.h"
+#include "platform/cpu_features.h"
+
+#if LQ_AVX2_CODE
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -27,6 +33,26 @@ const char* FindBreak(const char* begin, const char* p, const char* end) {
   return p;
 }
 
+#if LQ_AVX2_CODE
+LQ_BEGIN_AVX2_CODE
+
+// The same, 32 bytes at a step while they lie before `end`.
+LQ_NOINLINE const char* Avx2FindBreak(const char* begin, const char* p, const char* end) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  while (end - p >= 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, cr), _mm256_cmpeq_epi8(bytes, lf))));
+    if (mask) return p + std::countr_zero(mask);
+    p += 32;
+  }
+  return FindBreak(begin, p, end);
+}
+
+LQ_END_AVX2_CODE
+#endif
+
 }  // namespace
 
 // Counts the lines that end in whole 64-byte blocks from pos_ on (see
@@ -46,7 +72,14 @@ TRawLines::TRawLines(const char* data, std::size_t size)
 }
 
 const char* TRawLines::BreakOfCurrentLine() {
-  if (lineEnd_ == nullptr) lineEnd_ = FindBreak(begin_, pos_, end_);
+  if (lineEnd_ == nullptr) {
+#if LQ_AVX2_CODE
+    lineEnd_ =
+        platform::UseAvx2() ? Avx2FindBreak(begin_, pos_, end_) : FindBreak(begin_, pos_, end_);
+#else
+    lineEnd_ = FindBreak(begin_, pos_, end_);
+#endif
+  }
   return lineEnd_;
 }
 
