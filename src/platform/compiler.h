@@ -44,18 +44,19 @@ inline std::uint32_t BitCount(std::uint64_t x) {
 }  // namespace platform
 
 // Code between LQ_BEGIN_AVX2_CODE and LQ_END_AVX2_CODE is compiled for AVX2,
-// POPCNT and BMI1 beside the baseline; it may run only when
+// POPCNT, BMI1 and PCLMULQDQ beside the baseline; it may run only when
 // platform::UseAvx2() says so. Defined where LQ_AVX2_CODE is 1.
 #if defined(__clang__) && defined(__x86_64__)
 #define LQ_AVX2_CODE 1
 // clang-format off
 #define LQ_BEGIN_AVX2_CODE                                                                   \
-  _Pragma("clang attribute push (__attribute__((target(\"avx2,popcnt,bmi\"))), apply_to = function)")
+  _Pragma("clang attribute push (__attribute__((target(\"avx2,popcnt,bmi,pclmul\"))), apply_to = function)")
 // clang-format on
 #define LQ_END_AVX2_CODE _Pragma("clang attribute pop")
 #elif defined(__GNUC__) && defined(__x86_64__)
 #define LQ_AVX2_CODE 1
-#define LQ_BEGIN_AVX2_CODE _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,popcnt,bmi\")")
+#define LQ_BEGIN_AVX2_CODE \
+  _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,popcnt,bmi,pclmul\")")
 #define LQ_END_AVX2_CODE _Pragma("GCC pop_options")
 #else
 #define LQ_AVX2_CODE 0

@@ -6,7 +6,7 @@ namespace {
 bool ProcessorHasAvx2() {
 #if LQ_AVX2_CODE
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-         __builtin_cpu_supports("bmi");
+         __builtin_cpu_supports("bmi") && __builtin_cpu_supports("pclmul");
 #else
   return false;
 #endif

@@ -18,8 +18,8 @@ namespace cpu_detail {
 extern bool g_useAvx2;  // set once at start-up and by AllowVectorPaths
 }  // namespace cpu_detail
 
-// Whether the AVX2 paths run: the processor has AVX2, POPCNT and BMI1 and the
-// vector paths are allowed. False for code that runs before start-up is done.
+// Whether the AVX2 paths run: the processor has AVX2, POPCNT, BMI1 and
+// PCLMULQDQ and the vector paths are allowed. False for code that runs before start-up is done.
 inline bool UseAvx2() { return cpu_detail::g_useAvx2; }
 
 // True at start. Off, every path chosen at run time takes its plain loop.

@@ -97,6 +97,9 @@ TLineFilter::TLineFilter(const TSearchCondition& cond1, const TSearchCondition& 
                        decidesAll_ && itemIds_.empty() && fieldTexts_.size() == 1 &&
                        first.search.Length() == 1;
     hitFields_ = {first.fields[0], first.fields[first.fieldCount - 1]};
+    if (hitParity_ >= 0 && FieldHitsAvailable()) {
+      for (int i = 0; i < first.fieldCount; ++i) hitFieldBits_ |= 1u << first.fields[i];
+    }
   }
 }
 

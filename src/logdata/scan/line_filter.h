@@ -17,6 +17,7 @@
 #include "logdata/conditions.h"
 #include "logdata/scan/ascii_text_search.h"
 #include "logdata/scan/byte_masks.h"
+#include "logdata/scan/field_hits.h"
 #include "logdata/scan/line_fields.h"
 #include "logdata/scan/needle.h"
 #include "logdata/scan/raw_fields.h"
@@ -51,8 +52,9 @@ class TLineFilter {
   // FieldsVerdict takes them (TABs none at or beyond its end), tell its
   // verdict, then set in `verdict`: Reject when no hit lies in a field that
   // the first text decided on the bytes may read (one of their parity, for
-  // a one-byte text also past field 0), Accept when a one-byte text's first
-  // hit decides; false when only FieldsVerdict tells.
+  // a one-byte text also past field 0; one of the fields themselves where
+  // FieldHits runs), Accept when a one-byte text's first hit decides; false
+  // when only FieldsVerdict tells.
   bool MasksDecide(std::string_view line, const std::uint64_t* tabs, const std::uint64_t* hits,
                    TLineVerdict& verdict) const;
   // Whether BytesVerdict tests anything.
@@ -112,6 +114,9 @@ class TLineFilter {
   // and the last it reads): AcceptsAtHit may decide.
   bool firstHitDecides_ = false;
   std::array<int, 2> hitFields_{};
+  // The fields of hitFields_ as bits, when FieldHits may tell which hits
+  // lie in them (0: the parity of hitParity_ is the test).
+  std::uint32_t hitFieldBits_ = 0;
   // What a field 9 starting with a digit 1-9 must look like to read as a
   // wanted nonzero ID: such a field reads as its plain decimal digits or as
   // no number (0).
@@ -154,9 +159,16 @@ inline bool TLineFilter::MasksDecide(std::string_view line, const std::uint64_t*
   std::uint64_t odd[2];
   OddFieldBytes(tabs, odd);
   const std::uint64_t flip = hitParity_ == 1 ? 0 : ~std::uint64_t{0};
-  const std::uint64_t fieldHits0 = hits[0] & (odd[0] ^ flip);
-  const std::uint64_t fieldHits1 = hits[1] & (odd[1] ^ flip);
-  if ((fieldHits0 | fieldHits1) == 0) return true;
+  std::uint64_t fieldHits[2] = {hits[0] & (odd[0] ^ flip), hits[1] & (odd[1] ^ flip)};
+  if ((fieldHits[0] | fieldHits[1]) == 0) return true;
+  // Hits of the parity: where each field's hits can be told, those in the
+  // fields read.
+  if (hitFieldBits_ != 0) {
+    FieldHits(tabs, fieldHits, hitFieldBits_, fieldHits);
+    if ((fieldHits[0] | fieldHits[1]) == 0) return true;
+  }
+  const std::uint64_t fieldHits0 = fieldHits[0];
+  const std::uint64_t fieldHits1 = fieldHits[1];
   if (firstHitDecides_) {
     const std::size_t first = fieldHits0 != 0 ? platform::CountTrailingZeros(fieldHits0)
                                               : 64 + platform::CountTrailingZeros(fieldHits1);

@@ -16,6 +16,7 @@
 #include "logdata/log_record.h"
 #include "logdata/logdata_test_support.h"
 #include "logdata/scan/candidate_finder.h"
+#include "logdata/scan/field_hits.h"
 #include "logdata/scan/line_fields.h"
 #include "logdata/scan/line_filter.h"
 #include "logdata/scan/raw_fields.h"
@@ -698,6 +699,9 @@ TEST_P(CandidateFinderTest, OneLetterNameAcceptedAtItsFirstHit) {
   struct TCase {
     std::string line;
     bool atFirstHit;  // the ordinary forms: decided by the first hit alone
+    // Decided by the first hit in the name's field where FieldHits tells
+    // each field's hits (not by the parity alone).
+    bool atFirstFieldHit = false;
   };
   const std::string q15(15, 'q');
   const TCase cases[] = {
@@ -758,8 +762,9 @@ TEST_P(CandidateFinderTest, OneLetterNameAcceptedAtItsFirstHit) {
       {lineOf("8", "m\t1\t2", "a" + nul, "it\t5\t0", "o"), true},
       {lineOf("8", "m\t1" + nul + "\t2", "Kailu", "it\t5\t0", "o"), true},
       // Hits in other fields before the name's: one of the same parity
-      // leaves the line to the full verdict.
-      {lineOf("8", "m\t1a\t2", "Kailu", "it\t5\t0", "o"), false},
+      // leaves the line to the full verdict unless each field's hits are
+      // known.
+      {lineOf("8", "m\t1a\t2", "Kailu", "it\t5\t0", "o"), false, true},
       {lineOf("8", "m\t1\t2a", "Kailu", "it\t5\t0", "o"), true},
       {lineOf("8", "ma\t1\t2", "Bob", "it\t5\t0", "o"), false},
       {lineOf("8", "m\t1\t2", "Bob", "it\t5a\t0", "o"), false},
@@ -802,7 +807,8 @@ TEST_P(CandidateFinderTest, OneLetterNameAcceptedAtItsFirstHit) {
           EXPECT_EQ(*verdicts.onMasks, verdicts.full);
         }
         if (text == u"a" && onlyAction < 0) {
-          EXPECT_EQ(verdicts.AcceptedOnMasks(), c.atFirstHit);
+          EXPECT_EQ(verdicts.AcceptedOnMasks(),
+                    c.atFirstHit || (c.atFirstFieldHit && FieldHitsAvailable()));
         }
         data += c.line + "\r\n";
       }

@@ -18,6 +18,7 @@
 #include "logdata/scan/block_masks.h"
 #include "logdata/scan/byte_scan.h"
 #include "logdata/scan/byte_search.h"
+#include "logdata/scan/field_hits.h"
 #include "logdata/scan/folded_byte_search.h"
 #include "logdata/scan/item_id_bytes.h"
 #include "logdata/scan/line_fields.h"
@@ -209,6 +210,40 @@ TEST_P(ByteScanTest, BlockMasksWindowsMatchTheBytes) {
     }
     const std::size_t blocks = std::min<std::size_t>((size - 3) / 64, TBlockMasks::kBlocks);
     EXPECT_EQ(covered, blocks >= 3 ? (blocks - 2) * 64 : 0) << size;
+  }
+}
+
+// The hits in chosen fields, against the TABs counted before each hit: lines
+// of up to 128 bytes with 0 to 40 TABs (counts of 16 and more among them),
+// TABs in runs and at the word's edges, one or two fields of any number.
+TEST(FieldHits, HitsInTheChosenFieldsAsCountedFromTheTabs) {
+  if (!FieldHitsAvailable()) GTEST_SKIP() << "no AVX2 or PCLMULQDQ";
+  std::mt19937 rng(41);
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t size = rng() % 129;
+    const int tabPerCent = round % 4 == 0 ? 40 : round % 4 == 1 ? 15 : 8;
+    std::uint64_t tabs[2] = {};
+    std::uint64_t hits[2] = {};
+    for (std::size_t i = 0; i < size; ++i) {
+      const bool tab = static_cast<int>(rng() % 100) < tabPerCent;
+      (tab ? tabs : hits)[i / 64] |= std::uint64_t{tab || rng() % 3 == 0} << (i % 64);
+    }
+    std::uint32_t fields = 1u << (rng() % 16);
+    if (rng() % 2 == 0) fields |= 1u << (rng() % 16);
+    std::uint64_t expected[2] = {};
+    int count = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+      if (tabs[i / 64] & bit) {
+        ++count;
+      } else if ((hits[i / 64] & bit) && (fields >> (count % 16) & 1)) {
+        expected[i / 64] |= bit;
+      }
+    }
+    std::uint64_t got[2];
+    FieldHits(tabs, hits, fields, got);
+    ASSERT_EQ(got[0], expected[0]) << round;
+    ASSERT_EQ(got[1], expected[1]) << round;
   }
 }
 
