@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -69,10 +70,7 @@ void BM_RowsAnsi(benchmark::State& state) {
 }
 BENCHMARK(BM_RowsAnsi)->Unit(benchmark::kMillisecond);
 
-// The runner's rows, written straight from the file's lines as the run
-// hands them over.
-template <typename Append>
-void WriteLines(benchmark::State& state, Append append) {
+const std::vector<std::string_view>& FileLines() {
   static const std::vector<std::string_view> lines = [] {
     std::vector<std::string_view> all;
     const std::string_view bytes = bench::File().Bytes();
@@ -81,6 +79,15 @@ void WriteLines(benchmark::State& state, Append append) {
     while (raw.Next(line)) all.push_back(line);
     return all;
   }();
+  return lines;
+}
+
+// The runner's rows, written straight from the file's lines as the run
+// hands them over; `count` lines from the start, or all.
+template <typename Append>
+void WriteLines(benchmark::State& state, Append append, std::size_t count = SIZE_MAX) {
+  const std::vector<std::string_view>& all = FileLines();
+  const std::vector<std::string_view> lines(all.begin(), all.begin() + std::min(count, all.size()));
   TRowLineWriter writer;
   for (auto _ : state) {
     for (const std::string_view line : lines) {
@@ -92,7 +99,11 @@ void WriteLines(benchmark::State& state, Append append) {
     }
     writer.Clear();
   }
-  bench::SetCounters(state, lines.size());
+  if (lines.size() == all.size()) {
+    bench::SetCounters(state, lines.size());
+  } else {
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
+  }
 }
 
 void BM_LinesUtf8(benchmark::State& state) {
@@ -101,6 +112,16 @@ void BM_LinesUtf8(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_LinesUtf8)->Unit(benchmark::kMillisecond);
+
+// The same over the file's first 2000 lines, which stay in the caches: the
+// work a row takes, apart from waiting for memory.
+void BM_LinesUtf8Cached(benchmark::State& state) {
+  WriteLines(
+      state,
+      [](TRowLineWriter& writer, std::string_view line) { writer.AppendLineUtf8(line, "\n"); },
+      2000);
+}
+BENCHMARK(BM_LinesUtf8Cached);
 
 void BM_LinesAnsi(benchmark::State& state) {
   WriteLines(state, [](TRowLineWriter& writer, std::string_view line) {
