@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "logdata/scan/needle_bytes.h"
+
 namespace {
 
 constexpr bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
@@ -18,24 +20,35 @@ constexpr bool NeverTrails(char c) { return static_cast<unsigned char>(c) < 0x40
 
 std::optional<TAsciiTextSearch> TAsciiTextSearch::ForText(std::u16string_view upperText) {
   if (upperText.empty()) return std::nullopt;
-  std::string upper;
+  std::string bytes;
+  std::string fold;
   for (const char16_t unit : upperText) {
-    if (unit < 0x20 || unit > 0x7E || (unit >= u'a' && unit <= u'z')) return std::nullopt;
-    upper.push_back(static_cast<char>(unit));
+    if (unit >= 0x20 && unit <= 0x7E) {
+      if (unit >= u'a' && unit <= u'z') return std::nullopt;
+      bytes.push_back(static_cast<char>(unit));
+      fold.push_back(IsCapital(static_cast<char>(unit)) ? '\x20' : '\0');
+      continue;
+    }
+    // Any other unit: one byte form for every unit that upper-cases to it.
+    if (!HasExactBytes(unit)) return std::nullopt;
+    const std::string form = NeedleBytes(std::u16string_view(&unit, 1));
+    bytes += form;
+    fold.append(form.size(), '\0');
   }
-  return TAsciiTextSearch(std::move(upper));
+  return TAsciiTextSearch(std::move(bytes), std::move(fold));
 }
 
-TAsciiTextSearch::TAsciiTextSearch(std::string upper)
-    : upper_(std::move(upper)),
+TAsciiTextSearch::TAsciiTextSearch(std::string bytes, std::string fold)
+    : upper_(std::move(bytes)),
+      fold_(std::move(fold)),
       first_(upper_[0]),
-      firstOther_(IsCapital(upper_[0]) ? static_cast<char>(upper_[0] | 0x20) : upper_[0]) {}
+      firstOther_(static_cast<char>(upper_[0] | fold_[0])) {}
 
 bool TAsciiTextSearch::MatchesAt(const char* p) const {
   for (std::size_t k = 1; k < upper_.size(); ++k) {
     const char want = upper_[k];
     const char c = p[k];
-    if (c != want && !(IsCapital(want) && c == (want | 0x20))) return false;
+    if (c != want && c != static_cast<char>(want | fold_[k])) return false;
   }
   return true;
 }

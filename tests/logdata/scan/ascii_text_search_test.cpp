@@ -10,6 +10,7 @@
 #include "logdata/text_utils.h"
 #include "platform/case_map.h"
 #include "platform/code_page.h"
+#include "platform/utf8.h"
 
 using namespace std::literals;
 
@@ -43,14 +44,15 @@ TEST(AsciiTextSearch, CaseTableUpperCasesAsciiByAsciiRulesAndNothingElseToAscii)
   }
 }
 
-TEST(AsciiTextSearch, OnlyPrintableAsciiCapitalTexts) {
+TEST(AsciiTextSearch, TextsOfAsciiCapitalsAndUnitsWithExactBytes) {
   const std::pair<std::u16string_view, bool> cases[] = {
-      {u"S", true},     {u"VIP CARD", true}, {u"12", true},    {u"A-B_C!~", true},
-      {u"", false},     {u"É", false},       {u"屠龙", false}, {u"ab", false},
-      {u"A\tB", false}, {u"A\0"sv, false},   {u"\x7F", false},
+      {u"S", true},      {u"VIP CARD", true}, {u"12", true},      {u"A-B_C!~", true},
+      {u"É", true},      {u"屠龙", true},     {u"丄A1", true},    {u"€", true},
+      {u"", false},      {u"ab", false},      {u"屠龙a", false},  {u"A\tB", false},
+      {u"A\0"sv, false}, {u"\x7F", true},    {u"\uFFFD", false}, {u"\U0001F600", false},
   };
   for (const auto& [text, decided] : cases) {
-    EXPECT_EQ(TAsciiTextSearch::ForText(text).has_value(), decided) << platform::ToAnsi(text);
+    EXPECT_EQ(TAsciiTextSearch::ForText(text).has_value(), decided) << platform::ToUtf8(text);
   }
 }
 
@@ -100,6 +102,24 @@ TEST(AsciiTextSearch, FieldHoldsAsTheDecodedFieldDoes) {
       {"a\x7F"
        "b",
        u"A_B", false},
+      // Pairs: a lead byte starts a character after an even run of them, and
+      // a trail that is an ASCII capital matches itself only.
+      {"\xC4\xA7", u"魔", true},
+      {"x\xB0\xA1\xC4\xA7", u"魔", true},
+      {"\x81\xC4\xA7", u"魔", false},
+      {"\x81\x81\xC4\xA7", u"魔", true},
+      {"\xC4\xA7\xC4", u"魔", true},
+      {"\xC4", u"魔", false},
+      {"\x81\x41", u"丄", true},
+      {"\x81\x61", u"丄", false},
+      {"\x81\x41"
+       "a",
+       u"丄A", true},
+      {"\x81\x41"
+       "b",
+       u"丄A", false},
+      {"x\0\xC4\xA7"sv, u"魔", false},
+      {"\xA8\xA6", u"É", true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.field)) + " " +
@@ -135,6 +155,31 @@ TEST(AsciiTextSearch, AgreesWithTheDecodedFieldOnEveryShortField) {
             field.find_first_of(std::string{search.FirstByte(), search.OtherFirstByte()});
         ASSERT_EQ(search.FieldHolds(field, from == std::string::npos ? field.size() : from), holds)
             << ::testing::PrintToString(field) << " " << platform::ToAnsi(text);
+      }
+    }
+  }
+}
+
+// The same for texts with pairs, over an alphabet of their bytes, lead bytes,
+// a trail that is an ASCII capital and its small letter, NUL and a digit.
+TEST(AsciiTextSearch, AgreesWithTheDecodedFieldOnEveryShortFieldWithPairs) {
+  static constexpr char kBytes[] = {'A',    'a',    '1',    '\0',   '\x81', '\x41',
+                                    '\xC4', '\xA7', '\xB0', '\xFF', '\xA8', '\xA6'};
+  constexpr std::size_t kCount = std::size(kBytes);
+  const std::u16string_view texts[] = {u"魔", u"丄", u"É", u"魔A", u"A魔", u"丄1", u"魔魔"};
+  for (const std::u16string_view text : texts) {
+    const std::optional<TAsciiTextSearch> search = TAsciiTextSearch::ForText(text);
+    ASSERT_TRUE(search) << platform::ToUtf8(text);
+    for (std::size_t length = 0; length <= 4; ++length) {
+      std::size_t combinations = 1;
+      for (std::size_t i = 0; i < length; ++i) combinations *= kCount;
+      for (std::size_t n = 0; n < combinations; ++n) {
+        std::string field;
+        for (std::size_t i = 0, rest = n; i < length; ++i, rest /= kCount) {
+          field += kBytes[rest % kCount];
+        }
+        ASSERT_EQ(search->FieldHolds(field), DecodedFieldHolds(field, text))
+            << ::testing::PrintToString(field) << " " << platform::ToUtf8(text);
       }
     }
   }

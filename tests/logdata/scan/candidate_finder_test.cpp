@@ -179,7 +179,8 @@ TEST_P(CandidateFinderTest, LeavesTheLinesThatMayMatch) {
     std::u16string_view text2;
     std::int32_t onlyAction;  // -1: all actions
     std::vector<std::size_t> candidates;
-    std::vector<std::size_t> decided;  // accepted on the bytes: ASCII texts, IDs, actions
+    std::vector<std::size_t>
+        decided;  // accepted on the bytes: texts with exact bytes, IDs, actions
   };
   const TCase cases[] = {
       {"no condition", ckNone, u"", ckNone, u"", -1, {0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 5, 6}},
@@ -189,10 +190,10 @@ TEST_P(CandidateFinderTest, LeavesTheLinesThatMayMatch) {
       // A letter that field 0 ("S1") of every line holds.
       {"one letter", ckCharName, u"s", ckNone, u"", -1, {6}, {6}},
       // É has no byte form: the bytes of é stand for it.
-      {"a capital without bytes", ckCharName, u"JOSÉ", ckNone, u"", -1, {6}, {}},
-      {"its small letter", ckCharName, u"é", ckNone, u"", -1, {6}, {}},
+      {"a capital without bytes", ckCharName, u"JOSÉ", ckNone, u"", -1, {6}, {6}},
+      {"its small letter", ckCharName, u"é", ckNone, u"", -1, {6}, {6}},
       {"one letter in names", ckObjectName, u"B", ckNone, u"", -1, {1, 5}, {1, 5}},
-      {"map name", ckMapName, u"盟重", ckNone, u"", -1, {0, 3}, {}},
+      {"map name", ckMapName, u"盟重", ckNone, u"", -1, {0, 3}, {0, 3}},
       {"item name held by a map", ckItemName, u"1234", ckNone, u"", -1, {}, {}},
       // Field 9 as the parser reads it, hexadecimal and blanks included.
       {"item ID", ckItemId, u"1234", ckNone, u"", -1, {0, 2, 4}, {0, 2, 4}},
@@ -200,9 +201,9 @@ TEST_P(CandidateFinderTest, LeavesTheLinesThatMayMatch) {
       {"only action 8", ckNone, u"", ckNone, u"", 8, {0, 2, 4, 5, 6}, {0, 2, 4, 5, 6}},
       // No byte test for the name: the lines of action 8 are left to the parse.
       {"action 8 and a name without bytes", ckCharName, u"\U0001F600", ckNone, u"", 8, {}, {}},
-      {"item name and action 30", ckItemName, u"屠龙", ckNone, u"", 30, {3}, {}},
+      {"item name and action 30", ckItemName, u"屠龙", ckNone, u"", 30, {3}, {3}},
       {"both conditions", ckCharName, u"ALICE", ckItemId, u"1234", -1, {0}, {0}},
-      {"an ASCII and another name", ckCharName, u"ALICE", ckMapName, u"盟重", -1, {0}, {}},
+      {"an ASCII and another name", ckCharName, u"ALICE", ckMapName, u"盟重", -1, {0}, {0}},
       {"kind outside the table",
        9,
        u"x",
