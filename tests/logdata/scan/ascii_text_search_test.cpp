@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "logdata/scan/ascii_text_search.h"
 #include "logdata/text_utils.h"
@@ -49,7 +50,7 @@ TEST(AsciiTextSearch, TextsOfAsciiCapitalsAndUnitsWithExactBytes) {
       {u"S", true},      {u"VIP CARD", true}, {u"12", true},      {u"A-B_C!~", true},
       {u"É", true},      {u"屠龙", true},     {u"丄A1", true},    {u"€", true},
       {u"", false},      {u"ab", false},      {u"屠龙a", false},  {u"A\tB", false},
-      {u"A\0"sv, false}, {u"\x7F", true},    {u"\uFFFD", false}, {u"\U0001F600", false},
+      {u"A\0"sv, false}, {u"\x7F", true},     {u"\uFFFD", false}, {u"\U0001F600", false},
   };
   for (const auto& [text, decided] : cases) {
     EXPECT_EQ(TAsciiTextSearch::ForText(text).has_value(), decided) << platform::ToUtf8(text);
@@ -131,55 +132,43 @@ TEST(AsciiTextSearch, FieldHoldsAsTheDecodedFieldDoes) {
   }
 }
 
-// Every field of up to four bytes over an alphabet of letters, lead and trail
-// bytes, NUL and a digit, against texts of one and two units.
+// Every field of up to four bytes over an alphabet, against texts of one and
+// two units: letters, lead and trail bytes, NUL and a digit for ASCII texts;
+// for texts with pairs their bytes, lead bytes, a trail that is an ASCII
+// capital and its small letter.
 TEST(AsciiTextSearch, AgreesWithTheDecodedFieldOnEveryShortField) {
-  static constexpr char kBytes[] = {'s', 'S', 'a', '1', '\0', '\x81', '\xB0', '\xFF', '\x7F'};
-  constexpr std::size_t kCount = std::size(kBytes);
-  const std::u16string_view texts[] = {u"S", u"A", u"1", u"SA", u"AS", u"S1", u"SS"};
-  for (const std::u16string_view text : texts) {
-    const TAsciiTextSearch search = *TAsciiTextSearch::ForText(text);
-    for (std::size_t length = 0; length <= 4; ++length) {
-      std::size_t combinations = 1;
-      for (std::size_t i = 0; i < length; ++i) combinations *= kCount;
-      for (std::size_t n = 0; n < combinations; ++n) {
-        std::string field;
-        for (std::size_t i = 0, rest = n; i < length; ++i, rest /= kCount) {
-          field += kBytes[rest % kCount];
+  struct TCase {
+    std::string_view alphabet;
+    std::vector<std::u16string_view> texts;
+  };
+  const TCase cases[] = {
+      {"sSa1\0\x81\xB0\xFF\x7F"sv, {u"S", u"A", u"1", u"SA", u"AS", u"S1", u"SS"}},
+      {"Aa1@\0\x81\xC4\xA7\xB0\xFF\xA8\xA6"sv,
+       {u"魔", u"丄", u"É", u"魔A", u"A魔", u"丄1", u"魔魔"}},
+  };
+  for (const TCase& c : cases) {
+    const std::size_t count = c.alphabet.size();
+    for (const std::u16string_view text : c.texts) {
+      const std::optional<TAsciiTextSearch> search = TAsciiTextSearch::ForText(text);
+      ASSERT_TRUE(search) << platform::ToUtf8(text);
+      for (std::size_t length = 0; length <= 4; ++length) {
+        std::size_t combinations = 1;
+        for (std::size_t i = 0; i < length; ++i) combinations *= count;
+        for (std::size_t n = 0; n < combinations; ++n) {
+          std::string field;
+          for (std::size_t i = 0, rest = n; i < length; ++i, rest /= count) {
+            field += c.alphabet[rest % count];
+          }
+          const bool holds = DecodedFieldHolds(field, text);
+          ASSERT_EQ(search->FieldHolds(field), holds)
+              << ::testing::PrintToString(field) << " " << platform::ToUtf8(text);
+          // Started at the first byte that may begin the text.
+          const std::size_t from =
+              field.find_first_of(std::string{search->FirstByte(), search->OtherFirstByte()});
+          ASSERT_EQ(search->FieldHolds(field, from == std::string::npos ? field.size() : from),
+                    holds)
+              << ::testing::PrintToString(field) << " " << platform::ToUtf8(text);
         }
-        const bool holds = DecodedFieldHolds(field, text);
-        ASSERT_EQ(search.FieldHolds(field), holds)
-            << ::testing::PrintToString(field) << " " << platform::ToAnsi(text);
-        // Started at the first byte that may begin the text.
-        const std::size_t from =
-            field.find_first_of(std::string{search.FirstByte(), search.OtherFirstByte()});
-        ASSERT_EQ(search.FieldHolds(field, from == std::string::npos ? field.size() : from), holds)
-            << ::testing::PrintToString(field) << " " << platform::ToAnsi(text);
-      }
-    }
-  }
-}
-
-// The same for texts with pairs, over an alphabet of their bytes, lead bytes,
-// a trail that is an ASCII capital and its small letter, NUL and a digit.
-TEST(AsciiTextSearch, AgreesWithTheDecodedFieldOnEveryShortFieldWithPairs) {
-  static constexpr char kBytes[] = {'A',    'a',    '1',    '\0',   '\x81', '\x41',
-                                    '\xC4', '\xA7', '\xB0', '\xFF', '\xA8', '\xA6'};
-  constexpr std::size_t kCount = std::size(kBytes);
-  const std::u16string_view texts[] = {u"魔", u"丄", u"É", u"魔A", u"A魔", u"丄1", u"魔魔"};
-  for (const std::u16string_view text : texts) {
-    const std::optional<TAsciiTextSearch> search = TAsciiTextSearch::ForText(text);
-    ASSERT_TRUE(search) << platform::ToUtf8(text);
-    for (std::size_t length = 0; length <= 4; ++length) {
-      std::size_t combinations = 1;
-      for (std::size_t i = 0; i < length; ++i) combinations *= kCount;
-      for (std::size_t n = 0; n < combinations; ++n) {
-        std::string field;
-        for (std::size_t i = 0, rest = n; i < length; ++i, rest /= kCount) {
-          field += kBytes[rest % kCount];
-        }
-        ASSERT_EQ(search->FieldHolds(field), DecodedFieldHolds(field, text))
-            << ::testing::PrintToString(field) << " " << platform::ToUtf8(text);
       }
     }
   }
