@@ -226,7 +226,10 @@ TEST(FieldHits, HitsInTheChosenFieldsAsCountedFromTheTabs) {
     std::uint64_t hits[2] = {};
     for (std::size_t i = 0; i < size; ++i) {
       const bool tab = static_cast<int>(rng() % 100) < tabPerCent;
-      (tab ? tabs : hits)[i / 64] |= std::uint64_t{tab || rng() % 3 == 0} << (i % 64);
+      // Not (tab ? tabs : hits)[i / 64] |= ...: GCC 12's shift check under
+      // UBSan gets that compound assignment wrong.
+      std::uint64_t* words = tab ? tabs : hits;
+      words[i / 64] |= std::uint64_t{tab || rng() % 3 == 0} << (i % 64);
     }
     std::uint32_t fields = 1u << (rng() % 16);
     if (rng() % 2 == 0) fields |= 1u << (rng() % 16);
