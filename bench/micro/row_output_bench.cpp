@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -87,7 +88,7 @@ const std::vector<std::string_view>& FileLines() {
 template <typename Append>
 void WriteLines(benchmark::State& state, Append append, std::size_t count = SIZE_MAX) {
   const std::vector<std::string_view>& all = FileLines();
-  const std::vector<std::string_view> lines(all.begin(), all.begin() + std::min(count, all.size()));
+  const std::span<const std::string_view> lines(all.data(), std::min(count, all.size()));
   TRowLineWriter writer;
   for (auto _ : state) {
     for (const std::string_view line : lines) {

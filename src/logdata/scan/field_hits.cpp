@@ -1,5 +1,7 @@
 #include "logdata/scan/field_hits.h"
 
+#include <bit>
+
 #include "platform/compiler.h"
 #include "platform/cpu_features.h"
 
@@ -7,17 +9,13 @@
 #include <immintrin.h>
 #endif
 
-namespace {
-
-// All ones when the top bit of x is set.
-inline std::uint64_t TopBitSpread(std::uint64_t x) { return std::uint64_t{0} - (x >> 63); }
-
-}  // namespace
-
 #if LQ_AVX2_CODE
 LQ_BEGIN_AVX2_CODE
 
 namespace {
+
+// All ones when the top bit of x is set.
+inline std::uint64_t TopBitSpread(std::uint64_t x) { return std::uint64_t{0} - (x >> 63); }
 
 // Bit i: the parity of bits 0 to i of x, from a carry-less product with all
 // ones.
@@ -44,7 +42,7 @@ void FieldHits(const std::uint64_t* tabs, const std::uint64_t* hits, std::uint32
     }
     std::uint64_t in = 0;
     for (std::uint32_t rest = fields; rest != 0; rest &= rest - 1) {
-      const auto n = static_cast<unsigned>(__builtin_ctz(rest));
+      const auto n = static_cast<unsigned>(std::countr_zero(rest));
       std::uint64_t match = ~std::uint64_t{0};
       for (int k = 0; k < 4; ++k) match &= (n >> k & 1) != 0 ? bits[k] : ~bits[k];
       in |= match;
@@ -62,9 +60,10 @@ bool FieldHitsAvailable() { return platform::UseAvx2(); }
 
 bool FieldHitsAvailable() { return false; }
 
-void FieldHits(const std::uint64_t*, const std::uint64_t*, std::uint32_t, std::uint64_t* inFields) {
-  inFields[0] = ~std::uint64_t{0};
-  inFields[1] = ~std::uint64_t{0};
+void FieldHits(const std::uint64_t*, const std::uint64_t* hits, std::uint32_t,
+               std::uint64_t* inFields) {
+  inFields[0] = hits[0];
+  inFields[1] = hits[1];
 }
 
 #endif

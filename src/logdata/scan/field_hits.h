@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-// Whether FieldHits runs (it needs AVX2 and PCLMULQDQ).
+// Whether FieldHits tells the fields apart (it needs AVX2 and PCLMULQDQ);
+// without, it keeps every hit.
 bool FieldHitsAvailable();
 
 // `fields`: bit n for field n (below 16). `tabs`, `hits`: two words, bit i of
