@@ -93,6 +93,10 @@ inline int BitCount(std::uint64_t m) { return std::popcount(m); }
 LQ_NOINLINE TLineBlocks CountLineBlocks(const char* p, const char* limit, std::size_t maxLines) {
   return CountLineBlocksImpl(p, limit, maxLines);
 }
+LQ_NOINLINE TBytesAhead FindBytesCountingLines(const char* p, const char* end,
+                                               std::string_view needle, std::size_t maxLines) {
+  return FindBytesCountingLinesImpl(p, end, needle, maxLines);
+}
 LQ_NOINLINE const char* FindBytes(const char*& from, const char* end, std::string_view needle,
                                   std::size_t& budget) {
   return FindBytesImpl(from, end, needle, budget);
@@ -117,6 +121,14 @@ TLineBlocks CountLineBlocks(const char* p, const char* limit, std::size_t maxLin
   if (platform::UseAvx2()) return avx2::CountLineBlocks(p, limit, maxLines);
 #endif
   return generic::CountLineBlocksImpl(p, limit, maxLines);
+}
+
+TBytesAhead FindBytesCountingLines(const char* p, const char* end, std::string_view needle,
+                                   std::size_t maxLines) {
+#if LQ_AVX2_CODE
+  if (platform::UseAvx2()) return avx2::FindBytesCountingLines(p, end, needle, maxLines);
+#endif
+  return generic::FindBytesCountingLinesImpl(p, end, needle, maxLines);
 }
 
 const char* FindBytes(const char* from, const char* end, std::string_view needle) {

@@ -18,6 +18,21 @@ struct TLineBlocks {
 // empty line).
 TLineBlocks CountLineBlocks(const char* p, const char* limit, std::size_t maxLines);
 
+struct TBytesAhead {
+  TLineBlocks passed;         // the lines before `hit`, or before where the search stopped
+  const char* hit = nullptr;  // the first occurrence; null when the search stopped before it
+  const char* hitLineBreak = nullptr;  // the break of the line of `hit`, when seen; else null
+};
+
+// FindBytes and CountLineBlocks in one pass from `p`, a line start: the
+// first occurrence of `needle` (2 bytes or more) in the whole 64-byte blocks
+// it passes, and the breaks before it. It stops without a hit before a block
+// that holds an empty line, would take the count past `maxLines`, or lies
+// too near `end` for an occurrence to be searched; and where comparing
+// candidates in full would cost more than linear time.
+TBytesAhead FindBytesCountingLines(const char* p, const char* end, std::string_view needle,
+                                   std::size_t maxLines);
+
 // Start of the first occurrence of `needle` (2 bytes or more) that lies
 // wholly in [from, end); `end` when there is none.
 const char* FindBytes(const char* from, const char* end, std::string_view needle);

@@ -13,6 +13,7 @@ class TByteSearcher {
   // there is none. An empty needle is found at `from`.
   const char* Find(const char* from, const char* end) const;
   std::size_t Size() const { return needle_.size(); }
+  std::string_view Bytes() const { return needle_; }
 
  private:
   std::string needle_;

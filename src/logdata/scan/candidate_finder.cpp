@@ -278,7 +278,13 @@ std::size_t TCandidateFinder::SkipByNonzeroItemId(TRawLines& lines, std::size_t 
 
 std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxLines) {
   if (markers_.Empty() && filter_.TestsBytes()) return SkipByFields(lines, maxLines);
-  return lines.Skip(maxLines, markers_.NextCandidate(lines.Position()));
+  bool atCandidate = false;
+  const std::size_t count = markers_.PassToCandidate(lines, maxLines, atCandidate);
+  if (atCandidate) {
+    candidateLine_ = lines.Position();
+    return count;
+  }
+  return count + lines.Skip(maxLines - count, markers_.NextCandidate(lines.Position()));
 }
 
 // Without markers every line is tested on its bytes: here with the TAB and

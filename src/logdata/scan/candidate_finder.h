@@ -27,6 +27,7 @@ class TCandidateFinder {
     codeMarks_.Clear();
     batchBase_ = nullptr;
     testedLine_ = nullptr;
+    candidateLine_ = nullptr;
   }
   // Passes over up to `maxLines` lines before the next one that may hold
   // every marker; returns the count passed over (0: the next line is a
@@ -34,7 +35,9 @@ class TCandidateFinder {
   std::size_t SkipToCandidate(TRawLines& lines, std::size_t maxLines);
   // Whether the next line of `lines` is one the last SkipToCandidate
   // stopped before because it may match: the next call would pass over none.
-  bool StoppedAt(const TRawLines& lines) const { return lines.Position() == testedLine_; }
+  bool StoppedAt(const TRawLines& lines) const {
+    return lines.Position() == testedLine_ || lines.Position() == candidateLine_;
+  }
   // What the bytes of the line just taken from the lines passed to
   // SkipToCandidate (without its break) tell of its acceptance.
   TLineVerdict BytesVerdict(std::string_view rawLine) const;
@@ -63,4 +66,5 @@ class TCandidateFinder {
   std::size_t batchNext_ = 0;         // the line of batch_ that SkipByActionCode is to take next
   const char* testedLine_ = nullptr;  // start of a line SkipByFields did not reject
   TLineVerdict testedVerdict_ = TLineVerdict::Unsure;  // its verdict
+  const char* candidateLine_ = nullptr;  // start of a line the one marker's search stopped at
 };

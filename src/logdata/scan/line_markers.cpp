@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "logdata/scan/byte_scan.h"
+
 namespace {
 
 std::optional<TNeedle> MarkerOf(const TSearchCondition& cond) {
@@ -25,6 +27,7 @@ TLineMarkers::TLineMarkers(const TSearchCondition& cond1, const TSearchCondition
   for (const TSearchCondition* cond : {&cond1, &cond2}) {
     if (std::optional<TNeedle> needle = MarkerOf(*cond)) markers_.push_back({std::move(*needle)});
   }
+  if (markers_.size() == 1) single_ = markers_[0].needle.ExactBytes();
 }
 
 void TLineMarkers::Reset(const char* end) {
@@ -48,4 +51,23 @@ bool TLineMarkers::LineHoldsAll(const char* lineEnd) const {
     if (marker.hit >= lineEnd) return false;
   }
   return true;
+}
+
+std::size_t TLineMarkers::PassToCandidate(TRawLines& lines, std::size_t maxLines,
+                                          bool& atCandidate) {
+  atCandidate = false;
+  if (single_.empty() || lines.AtEnd()) return 0;
+  TMarker& marker = markers_[0];
+  const char* const start = lines.Position();
+  // A hit already found ahead, of a line not reached yet, is reached by Skip.
+  if (marker.hit != nullptr && marker.hit >= start) return 0;
+  const bytescan::TBytesAhead ahead =
+      bytescan::FindBytesCountingLines(start, end_, single_, maxLines);
+  if (ahead.passed.lastBreak) lines.PassLine(ahead.passed.lastBreak);
+  marker.hit = ahead.hit;
+  if (ahead.hit) {
+    atCandidate = true;
+    if (ahead.hitLineBreak) lines.KnowBreak(ahead.hitLineBreak);
+  }
+  return ahead.passed.lines;
 }

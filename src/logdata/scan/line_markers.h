@@ -10,6 +10,7 @@
 
 #include "logdata/conditions.h"
 #include "logdata/scan/needle.h"
+#include "logdata/scan/raw_lines.h"
 
 class TLineMarkers {
  public:
@@ -22,6 +23,12 @@ class TLineMarkers {
   // position such that no line that ends before it holds every marker. It is
   // `lineStart` itself when there are no markers.
   const char* NextCandidate(const char* lineStart);
+  // With one exact marker: passes over up to `maxLines` lines before the next
+  // one that holds it, searching and counting in one pass; returns the count
+  // passed over. `atCandidate` tells whether the next line holds the marker;
+  // when false, NextCandidate and TRawLines::Skip take over from there.
+  // Passes over none with other markers.
+  std::size_t PassToCandidate(TRawLines& lines, std::size_t maxLines, bool& atCandidate);
   // Whether the line that starts at the latest `lineStart` and ends at
   // `lineEnd` holds every marker.
   bool LineHoldsAll(const char* lineEnd) const;
@@ -33,5 +40,6 @@ class TLineMarkers {
   };
 
   std::vector<TMarker> markers_;
+  std::string_view single_;  // the bytes of the one exact marker; empty otherwise
   const char* end_ = nullptr;
 };

@@ -24,6 +24,11 @@ class TNeedle {
   std::size_t Size() const {
     return std::visit([](const auto& searcher) { return searcher.Size(); }, searcher_);
   }
+  // The bytes of an exact pattern of two bytes or more; empty for the others.
+  std::string_view ExactBytes() const {
+    const auto* exact = std::get_if<TByteSearcher>(&searcher_);
+    return exact && exact->Size() >= 2 ? exact->Bytes() : std::string_view();
+  }
   // The first position in [from, end) where the pattern may start; `end` when
   // there is none. No pattern holds a CR or LF byte.
   const char* Find(const char* from, const char* end) const {

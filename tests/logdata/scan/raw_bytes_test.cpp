@@ -519,6 +519,71 @@ TEST_P(ByteScanTest, FindsTheFirstWholeOccurrence) {
   }
 }
 
+// The one-pass search and line count against a search and a count of the
+// lines Next delivers: a hit is the first occurrence with exactly the lines
+// before it passed; without one, the lines passed hold none and end before
+// where it had to stop.
+TEST_P(ByteScanTest, NeedleSearchCountsTheLinesBeforeIt) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 3000; ++round) {
+    const int breakPerMille = round % 3 == 0 ? 3 : round % 3 == 1 ? 20 : 80;
+    const std::string data = RandomBreakData(rng, 1 + rng() % 1500, breakPerMille);
+    std::string needle;
+    const std::size_t length = 2 + rng() % 4;
+    for (std::size_t i = 0; i < length; ++i) needle += "a\xB0\xA1"[rng() % 3];
+    const std::size_t maxLines = round % 5 == 0 ? 1 + rng() % 4 : 600;
+    const std::vector<std::string_view> lines = PlainLines(data);
+    if (lines.empty()) continue;
+    const std::size_t first = static_cast<std::size_t>(rng() % lines.size());
+    const char* const from = lines[first].data();
+    const char* const end = data.data() + data.size();
+    SCOPED_TRACE(::testing::PrintToString(data) + " " + needle);
+
+    const bytescan::TBytesAhead ahead =
+        bytescan::FindBytesCountingLines(from, end, needle, maxLines);
+    const std::size_t at = data.find(needle, static_cast<std::size_t>(from - data.data()));
+    const char* const occurrence = at == std::string::npos ? end : data.data() + at;
+    ASSERT_LE(ahead.passed.lines, maxLines);
+    ASSERT_LE(first + ahead.passed.lines, lines.size());
+    if (ahead.passed.lines > 0) {
+      const std::string_view last = lines[first + ahead.passed.lines - 1];
+      ASSERT_EQ(ahead.passed.lastBreak, last.data() + last.size());
+      ASSERT_LT(ahead.passed.lastBreak, occurrence);
+    } else {
+      ASSERT_EQ(ahead.passed.lastBreak, nullptr);
+    }
+    if (ahead.hit == nullptr) continue;
+    ASSERT_EQ(ahead.hit, occurrence);
+    ASSERT_LT(first + ahead.passed.lines, lines.size());
+    const std::string_view hitLine = lines[first + ahead.passed.lines];
+    ASSERT_GE(ahead.hit, hitLine.data());
+    ASSERT_LT(ahead.hit, hitLine.data() + hitLine.size());
+    if (ahead.hitLineBreak) {
+      ASSERT_EQ(ahead.hitLineBreak, hitLine.data() + hitLine.size());
+    }
+  }
+}
+
+// Far from the data's end, with no empty line and room under the limit, the
+// search finds its hit at every offset in the block.
+TEST_P(ByteScanTest, NeedleSearchFindsTheHitAwayFromTheEnd) {
+  const std::string line = std::string(40, 'x') + "\r\n";
+  for (std::size_t offset = 0; offset < 4 * 39; ++offset) {
+    std::string data;
+    for (int k = 0; k < 5; ++k) data += line;
+    const std::size_t at = offset / 39 * line.size() + offset % 39;
+    data[at] = '\xB0';
+    data[at + 1] = '\xA1';
+    for (int k = 0; k < 8; ++k) data += line;
+    const bytescan::TBytesAhead ahead =
+        bytescan::FindBytesCountingLines(data.data(), data.data() + data.size(), "\xB0\xA1", 600);
+    SCOPED_TRACE(offset);
+    ASSERT_NE(ahead.hit, nullptr);
+    EXPECT_EQ(ahead.hit - data.data(), static_cast<std::ptrdiff_t>(at));
+    EXPECT_EQ(ahead.passed.lines, offset / 39);
+  }
+}
+
 // Where a one-digit ID's field may lie, at every offset and length of random
 // bytes of the kinds that matter: for a negative ID a sign after a TAB or
 // blank, for a positive one its digit after a TAB, blank, "+" or "0" and
