@@ -100,6 +100,7 @@ TLineFilter::TLineFilter(const TSearchCondition& cond1, const TSearchCondition& 
     if (hitParity_ >= 0 && FieldHitsAvailable()) {
       for (int i = 0; i < first.fieldCount; ++i) hitFieldBits_ |= 1u << first.fields[i];
     }
+    digitHits_ = firstHitDecides_ && hitFieldBits_ != 0 && IsDigit(first.search.FirstByte());
   }
 }
 

@@ -117,6 +117,8 @@ class TLineFilter {
   // The fields of hitFields_ as bits, when FieldHits may tell which hits
   // lie in them (0: the parity of hitParity_ is the test).
   std::uint32_t hitFieldBits_ = 0;
+  // The one-byte text is a digit, and hitFieldBits_ is set.
+  bool digitHits_ = false;
   // What a field 9 starting with a digit 1-9 must look like to read as a
   // wanted nonzero ID: such a field reads as its plain decimal digits or as
   // no number (0).
@@ -149,6 +151,19 @@ inline bool TLineFilter::MasksDecide(std::string_view line, const std::uint64_t*
     const std::uint64_t past0 =
         hits[0] & ~((std::uint64_t{2} << platform::CountTrailingZeros(tabs[0])) - 1);
     if ((past0 | hits[1]) == 0) return true;
+    if (digitHits_) {
+      // Digits fill the fields of either parity: the hits in the fields
+      // read, and the first of them alone.
+      const std::uint64_t rest[2] = {past0, hits[1]};
+      std::uint64_t inFields[2];
+      FieldHits(tabs, rest, hitFieldBits_, inFields);
+      if ((inFields[0] | inFields[1]) == 0) return true;
+      const std::size_t first = inFields[0] != 0 ? platform::CountTrailingZeros(inFields[0])
+                                                 : 64 + platform::CountTrailingZeros(inFields[1]);
+      if (!AcceptsAtHit(line.data(), tabs, first)) return false;
+      verdict = TLineVerdict::Accept;
+      return true;
+    }
     tried = past0 != 0 ? platform::CountTrailingZeros(past0)
                        : 64 + platform::CountTrailingZeros(hits[1]);
     if (AcceptsAtHit(line.data(), tabs, tried)) {

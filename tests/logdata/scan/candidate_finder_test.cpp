@@ -834,6 +834,7 @@ TEST_P(CandidateFinderTest, MasksVerdictIsTheFullVerdict) {
       {PrepareCondition(ckObjectName, u"A"), PrepareCondition(ckNone, u"")},
       {PrepareCondition(ckItemName, u"a"), PrepareCondition(ckNone, u"")},
       {PrepareCondition(ckMapName, u"1"), PrepareCondition(ckNone, u"")},
+      {PrepareCondition(ckCharName, u"1"), PrepareCondition(ckNone, u"")},
   };
   int decided[2] = {};  // rejected, accepted on the masks
   for (int round = 0; round < 20000; ++round) {
