@@ -27,7 +27,7 @@ TLineMarkers::TLineMarkers(const TSearchCondition& cond1, const TSearchCondition
   for (const TSearchCondition* cond : {&cond1, &cond2}) {
     if (std::optional<TNeedle> needle = MarkerOf(*cond)) markers_.push_back({std::move(*needle)});
   }
-  if (markers_.size() == 1) single_ = markers_[0].needle.ExactBytes();
+  singleExact_ = markers_.size() == 1 && !markers_[0].needle.ExactBytes().empty();
 }
 
 void TLineMarkers::Reset(const char* end) {
@@ -56,13 +56,13 @@ bool TLineMarkers::LineHoldsAll(const char* lineEnd) const {
 std::size_t TLineMarkers::PassToCandidate(TRawLines& lines, std::size_t maxLines,
                                           bool& atCandidate) {
   atCandidate = false;
-  if (single_.empty() || lines.AtEnd()) return 0;
+  if (!singleExact_ || lines.AtEnd()) return 0;
   TMarker& marker = markers_[0];
   const char* const start = lines.Position();
   // A hit already found ahead, of a line not reached yet, is reached by Skip.
   if (marker.hit != nullptr && marker.hit >= start) return 0;
   const bytescan::TBytesAhead ahead =
-      bytescan::FindBytesCountingLines(start, end_, single_, maxLines);
+      bytescan::FindBytesCountingLines(start, end_, marker.needle.ExactBytes(), maxLines);
   if (ahead.passed.lastBreak) lines.PassLine(ahead.passed.lastBreak);
   marker.hit = ahead.hit;
   if (ahead.hit) {

@@ -40,6 +40,6 @@ class TLineMarkers {
   };
 
   std::vector<TMarker> markers_;
-  std::string_view single_;  // the bytes of the one exact marker; empty otherwise
+  bool singleExact_ = false;  // one marker, of exact bytes
   const char* end_ = nullptr;
 };

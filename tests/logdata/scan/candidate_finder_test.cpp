@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -237,6 +238,21 @@ std::u16string LowerAscii(std::u16string text) {
     if (c >= u'A' && c <= u'Z') c += 0x20;
   }
   return text;
+}
+
+// A finder copied from one that is gone searches with its own markers.
+TEST_P(CandidateFinderTest, ACopyOutlivesItsSource) {
+  std::string data;
+  std::vector<std::size_t> want;
+  for (std::size_t i = 0; i < 60; ++i) {
+    data += Line("8", i % 7 == 3 ? u"魔城" : u"城", u"Bob", u"剑", "5", u"o");
+    if (i % 7 == 3) want.push_back(i);
+  }
+  auto source = std::make_unique<TCandidateFinder>(PrepareCondition(ckMapName, u"魔"),
+                                                   PrepareCondition(ckNone, u""));
+  const TCandidateFinder copy = *source;
+  source.reset();
+  EXPECT_EQ(Candidates(data, copy, nullptr, 500), want);
 }
 
 // Lines that hold a text in case variants, in each field, next to NULs, runs
