@@ -145,6 +145,8 @@ inline bool TLineFilter::MasksDecide(std::string_view line, const std::uint64_t*
   // Most lines of a one-letter query hold no hit: the TABs' parity waits.
   if ((hits[0] | hits[1]) == 0) return true;
   std::size_t tried = 128;
+  std::uint64_t fieldHits[2] = {hits[0], hits[1]};
+  bool byParity = true;
   if (firstHitDecides_ && tabs[0] != 0) {
     // No text test reads field 0: the first hit past it decides alone in
     // most lines, or the line holds none in a field read.
@@ -152,41 +154,35 @@ inline bool TLineFilter::MasksDecide(std::string_view line, const std::uint64_t*
         hits[0] & ~((std::uint64_t{2} << platform::CountTrailingZeros(tabs[0])) - 1);
     if ((past0 | hits[1]) == 0) return true;
     if (digitHits_) {
-      // Digits fill the fields of either parity: the hits in the fields
-      // read, and the first of them alone.
-      const std::uint64_t rest[2] = {past0, hits[1]};
-      std::uint64_t inFields[2];
-      FieldHits(tabs, rest, hitFieldBits_, inFields);
-      if ((inFields[0] | inFields[1]) == 0) return true;
-      const std::size_t first = inFields[0] != 0 ? platform::CountTrailingZeros(inFields[0])
-                                                 : 64 + platform::CountTrailingZeros(inFields[1]);
-      if (!AcceptsAtHit(line.data(), tabs, first)) return false;
-      verdict = TLineVerdict::Accept;
-      return true;
-    }
-    tried = past0 != 0 ? platform::CountTrailingZeros(past0)
-                       : 64 + platform::CountTrailingZeros(hits[1]);
-    if (AcceptsAtHit(line.data(), tabs, tried)) {
-      verdict = TLineVerdict::Accept;
-      return true;
+      // Digits fill the fields of either parity: their hits past field 0 go
+      // to FieldHits straight.
+      fieldHits[0] = past0;
+      byParity = false;
+    } else {
+      tried = past0 != 0 ? platform::CountTrailingZeros(past0)
+                         : 64 + platform::CountTrailingZeros(hits[1]);
+      if (AcceptsAtHit(line.data(), tabs, tried)) {
+        verdict = TLineVerdict::Accept;
+        return true;
+      }
     }
   }
-  std::uint64_t odd[2];
-  OddFieldBytes(tabs, odd);
-  const std::uint64_t flip = hitParity_ == 1 ? 0 : ~std::uint64_t{0};
-  std::uint64_t fieldHits[2] = {hits[0] & (odd[0] ^ flip), hits[1] & (odd[1] ^ flip)};
-  if ((fieldHits[0] | fieldHits[1]) == 0) return true;
-  // Hits of the parity: where each field's hits can be told, those in the
-  // fields read.
+  if (byParity) {
+    std::uint64_t odd[2];
+    OddFieldBytes(tabs, odd);
+    const std::uint64_t flip = hitParity_ == 1 ? 0 : ~std::uint64_t{0};
+    fieldHits[0] &= odd[0] ^ flip;
+    fieldHits[1] &= odd[1] ^ flip;
+    if ((fieldHits[0] | fieldHits[1]) == 0) return true;
+  }
+  // Where each field's hits can be told, those in the fields read.
   if (hitFieldBits_ != 0) {
     FieldHits(tabs, fieldHits, hitFieldBits_, fieldHits);
     if ((fieldHits[0] | fieldHits[1]) == 0) return true;
   }
-  const std::uint64_t fieldHits0 = fieldHits[0];
-  const std::uint64_t fieldHits1 = fieldHits[1];
   if (firstHitDecides_) {
-    const std::size_t first = fieldHits0 != 0 ? platform::CountTrailingZeros(fieldHits0)
-                                              : 64 + platform::CountTrailingZeros(fieldHits1);
+    const std::size_t first = fieldHits[0] != 0 ? platform::CountTrailingZeros(fieldHits[0])
+                                                : 64 + platform::CountTrailingZeros(fieldHits[1]);
     if (first != tried && AcceptsAtHit(line.data(), tabs, first)) {
       verdict = TLineVerdict::Accept;
       return true;
