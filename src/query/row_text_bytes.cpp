@@ -406,18 +406,21 @@ enum class TShortRow { kPlain, kNotPlain, kLong };
 // The field ends of a head whose fields 3 to 11 lie in its first 64 bytes,
 // from its masks, and the checks of fields 3 to 11 (kLong for any other
 // head). `fields` is set to their bits, with the TAB after them.
+// With kZeroIs64, CountZeros gives 64 for 0 (as TZCNT does).
+template <bool kZeroIs64 = false, typename CountZeros = decltype(platform::CountTrailingZeros)>
 LQ_ALWAYS_INLINE TShortRow ReadShortFields(const char* p, std::size_t n, const THeadBits& bits,
-                                           TPlainRow& row, std::uint64_t& fields) {
+                                           TPlainRow& row, std::uint64_t& fields,
+                                           CountZeros countZeros = platform::CountTrailingZeros) {
   const std::uint64_t inside = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-  // Bit 63 stands for the TABs missing: a row whose field 11 ends there or
-  // later is read the long way.
-  std::uint64_t tabs = (bits.tabs & inside) | std::uint64_t{1} << 63;
+  // A TAB at bit 63, or none, makes a row whose field 11 ends there or
+  // later, which is read the long way.
+  constexpr std::uint64_t kMissing = kZeroIs64 ? 0 : std::uint64_t{1} << 63;
+  std::uint64_t tabs = (bits.tabs & inside) | kMissing;
   std::uint32_t* const ends = row.ends;
   for (int k = 0; k < kPlainFields - 1; ++k) {
-    // Never 0, for bit 63.
-    ends[k] = static_cast<std::uint32_t>(platform::CountTrailingZeros(tabs));
+    ends[k] = static_cast<std::uint32_t>(countZeros(tabs));
     tabs &= tabs - 1;
-    tabs |= std::uint64_t{1} << 63;
+    tabs |= kMissing;
   }
   if (ends[kOther] >= 63) return TShortRow::kLong;
   fields = BitRange(0, ends[kOther]) | std::uint64_t{1} << ends[kOther];
@@ -488,10 +491,8 @@ LQ_ALWAYS_INLINE __m256i Avx2Digits(__m256i bytes) {
   return _mm256_cmpeq_epi8(_mm256_min_epu8(units, _mm256_set1_epi8(9)), units);
 }
 
-// HeadBits from two loads.
-LQ_ALWAYS_INLINE THeadBits Avx2HeadBits(const char* p) {
-  const __m256i low = Avx2Load(p);
-  const __m256i high = Avx2Load(p + 32);
+// HeadBits of the 64 bytes in `low` and `high`.
+LQ_ALWAYS_INLINE THeadBits Avx2HeadBits(__m256i low, __m256i high) {
   const __m256i tab = _mm256_set1_epi8('\t');
   const __m256i zero = _mm256_setzero_si256();
   return {Avx2Bits(_mm256_cmpeq_epi8(low, tab), _mm256_cmpeq_epi8(high, tab)),
@@ -507,26 +508,36 @@ TShortRow Avx2ReadLineRow(std::string_view line, TPlainRow& row) {
   const std::size_t n = line.size();
   const auto unit = [](char c) { return static_cast<unsigned char>(c); };
   if (n == 0 || unit(p[0]) <= 0x20 || unit(p[n - 1]) <= 0x20) return TShortRow::kLong;
-  const __m256i tab = _mm256_set1_epi8('\t');
+  // The masks of the line's first 64 bytes and of the 64 from byte m on
+  // (from its end when shorter, within the padding): the head's 64 bytes
+  // lie in them, so that its loads need not wait for where it starts.
+  const std::size_t m = n < 64 ? n : 64;
+  const THeadBits first = Avx2HeadBits(Avx2Load(p), Avx2Load(p + 32));
+  const THeadBits second = Avx2HeadBits(Avx2Load(p + m), Avx2Load(p + m + 32));
   const std::uint64_t inside = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-  std::uint64_t lineTabs =
-      Avx2Bits(_mm256_cmpeq_epi8(Avx2Load(p), tab), _mm256_cmpeq_epi8(Avx2Load(p + 32), tab)) &
-      inside;
+  std::uint64_t lineTabs = first.tabs & inside;
   lineTabs &= lineTabs - 1;
   lineTabs &= lineTabs - 1;
-  if (lineTabs == 0) return TShortRow::kLong;
-  // Up to n: the head's 64 bytes lie within the padding.
+  // No TAB 2 before byte 63.
+  if ((lineTabs & ~(std::uint64_t{1} << 63)) == 0) return TShortRow::kLong;
   const std::size_t start = platform::CountTrailingZeros(lineTabs) + 1;
   const char* const head = p + start;
   const std::size_t headSize = n - start;
-  const THeadBits bits = Avx2HeadBits(head);
+  const auto join = [start, m](std::uint64_t low, std::uint64_t high) {
+    return low >> start | high << (m - start);
+  };
+  const THeadBits bits{join(first.tabs, second.tabs), join(first.zeros, second.zeros),
+                       join(first.high, second.high), join(first.nonDigits, second.nonDigits)};
   std::uint64_t fields;
-  const TShortRow read = ReadShortFields(head, headSize, bits, row, fields);
+  const TShortRow read = ReadShortFields<true>(
+      head, headSize, bits, row, fields,
+      [](std::uint64_t x) { return static_cast<std::size_t>(std::countr_zero(x)); });
   if (read != TShortRow::kPlain) return read;
   const std::size_t dateStart = row.ends[kOther] + 1;
   if (dateStart >= headSize) return TShortRow::kNotPlain;  // no field 12
-  const auto dateBits = [tab](const char* at) {
+  const auto dateBits = [](const char* at) {
     const __m256i bytes = Avx2Load(at);
+    const __m256i tab = _mm256_set1_epi8('\t');
     return TBlockBits{Avx2Bits(_mm256_cmpeq_epi8(bytes, tab)),
                       Avx2Bits(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())), Avx2Bits(bytes)};
   };

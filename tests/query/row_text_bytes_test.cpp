@@ -109,6 +109,10 @@ const std::vector<std::string> kLines = {
     "2024-03-01 00:00:00",
     "GS\t1\tz\t4\tm\t1\t2\t\xB1\xC8\xB1\xC8\xB1\xC8\xB1\xC8\xB1\xC8\xB1\xC8\xB1\xC8\xB1\xC8\xB1"
     "\xC8\tx\t5\t0\t0\td",
+    // Field 3 starting near byte 64: TAB 2 at byte 62, 63 and 64.
+    "GS\t1\t" + std::string(58, 'z') + "\t4\t\xB1\xC8\t1\t2\tname\titem\t5\t0\t0\td",
+    "GS\t1\t" + std::string(59, 'z') + "\t4\t\xB1\xC8\t1\t2\tname\titem\t5\t0\t0\td",
+    "GS\t1\t" + std::string(60, 'z') + "\t4\t\xB1\xC8\t1\t2\tname\titem\t5\t0\t0\td",
 };
 
 TEST(RowLineWriter, SameBytesAsTheRecordsLines) {
