@@ -61,6 +61,13 @@ const std::vector<TLogDataView>& Records() {
   return records;
 }
 
+// Counts the lines a walk takes.
+class TAcceptedCount final : public IAcceptedLineTaker {
+ public:
+  void TakeAccepted(std::string_view) override { ++lines; }
+  std::size_t lines = 0;
+};
+
 // The lines the finder does not reject (and those it accepts on their bytes),
 // walked as LineLoop walks them.
 void BM_CandidateSearch(benchmark::State& state) {
@@ -73,16 +80,19 @@ void BM_CandidateSearch(benchmark::State& state) {
   for (auto _ : state) {
     candidates = 0;
     accepted = 0;
+    TAcceptedCount taken;
     TRawLines lines(bytes.data(), bytes.size());
     finder.Reset(lines);
     std::string_view raw;
     while (!lines.AtEnd()) {
-      if (finder.SkipToCandidate(lines, 500) > 0) continue;
+      if (finder.SkipToCandidate(lines, 500, &taken) > 0) continue;
       lines.Next(raw);
       const TLineVerdict verdict = finder.BytesVerdict(raw);
       candidates += verdict != TLineVerdict::Reject;
       accepted += verdict == TLineVerdict::Accept;
     }
+    candidates += taken.lines;
+    accepted += taken.lines;
     benchmark::DoNotOptimize(candidates);
   }
   state.counters["candidates"] = static_cast<double>(candidates);

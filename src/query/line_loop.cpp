@@ -33,6 +33,16 @@ void Keep(const TLineScan& scan, std::string_view line) {
   }
 }
 
+// Keeps the lines that the finder accepts during its walk.
+class TKeptLines final : public IAcceptedLineTaker {
+ public:
+  explicit TKeptLines(const TLineScan& scan) : scan_(scan) {}
+  void TakeAccepted(std::string_view rawLine) override { Keep(scan_, rawLine); }
+
+ private:
+  const TLineScan& scan_;
+};
+
 // The walk when every line is a row: nothing to decode, parse or test.
 bool KeepEveryLine(IWindowOps& window, const TLineScan& scan, TRawLines& lines,
                    std::size_t& lineIndex) {
@@ -58,15 +68,22 @@ bool LineLoop(IWindowOps& window, TLineScan& scan, const char* data, std::size_t
   if (scan.acceptsEveryLine) return KeepEveryLine(window, scan, lines, lineIndex);
   TCandidateFinder& finder = scan.finder;
   finder.Reset(lines);
+  TKeptLines kept(scan);
   std::string_view raw;
   while (!lines.AtEnd()) {
     if (!MayReadLine(window, lineIndex)) return false;
-    // Lines that cannot match, up to the next pump.
-    const std::size_t skipped = finder.SkipToCandidate(lines, kPumpLines - lineIndex % kPumpLines);
+    // Lines that cannot match, up to the next pump; those accepted on the
+    // way are kept.
+    const std::size_t skipped =
+        finder.SkipToCandidate(lines, kPumpLines - lineIndex % kPumpLines, &kept);
     if (skipped > 0) {
       lineIndex += skipped;
-      // The line it stopped before is read at once unless a pump is due.
-      if (lineIndex % kPumpLines == 0 || lines.AtEnd() || !finder.StoppedAt(lines)) continue;
+      // The line it stopped before is read at once unless a pump is due or
+      // a stop was seen (a console interrupt: rows kept in the walk).
+      if (lineIndex % kPumpLines == 0 || lines.AtEnd() || !finder.StoppedAt(lines) ||
+          g_boStopQuery) {
+        continue;
+      }
     }
     ++lineIndex;
     lines.Next(raw);

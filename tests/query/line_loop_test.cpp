@@ -14,6 +14,7 @@
 #include "platform/code_page.h"
 #include "query/line_loop.h"
 #include "query/log_data_list.h"
+#include "query/row_sink.h"
 #include "query_test_support.h"
 
 namespace {
@@ -155,6 +156,32 @@ TEST_F(LineLoopTest, ALineAtAPumpIsReadOnlyAfterThePump) {
     EXPECT_EQ(rowsAtPumps, c.rowsAtPumps);
   }
   g_boStopQuery = false;
+}
+
+// A stop seen between pumps (a console interrupt) leaves the next line
+// unread, also when the walk over fields would accept it on its bytes.
+TEST_F(LineLoopTest, AStopBetweenPumpsLeavesTheNextAcceptedLineUnread) {
+  // Takes rows, setting the stop flag at the first.
+  class TStoppingSink final : public IRowSink {
+   public:
+    void TakeLine(std::string_view) override {
+      ++rows;
+      g_boStopQuery = true;
+    }
+    int rows = 0;
+  };
+  std::string data;
+  for (int i = 0; i < 20; ++i) data += LogLine(1, i % 4 == 1 ? "ax" : "b");
+  FakeWindow window;
+  TStoppingSink sink;
+  TLineScan scan(PrepareCondition(ckCharName, u"a"), PrepareCondition(ckNone, u""));
+  scan.sink = &sink;
+  std::size_t lineIndex = 0;
+  g_boStopQuery = false;
+  EXPECT_FALSE(LineLoop(window, scan, data.data(), data.size(), lineIndex));
+  g_boStopQuery = false;
+  EXPECT_EQ(sink.rows, 1);
+  EXPECT_EQ(lineIndex, 5u);  // line 5, the next to match, unread
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "logdata/scan/byte_masks.h"
 #include "logdata/scan/line_fields.h"
 #include "logdata/scan/raw_fields.h"
+#include "logdata/stop_flag.h"
 #include "platform/compiler.h"
 
 namespace {
@@ -276,8 +277,9 @@ std::size_t TCandidateFinder::SkipByNonzeroItemId(TRawLines& lines, std::size_t 
   return count;
 }
 
-std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxLines) {
-  if (markers_.Empty() && filter_.TestsBytes()) return SkipByFields(lines, maxLines);
+std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxLines,
+                                              IAcceptedLineTaker* accepted) {
+  if (markers_.Empty() && filter_.TestsBytes()) return SkipByFields(lines, maxLines, accepted);
   bool atCandidate = false;
   const std::size_t count = markers_.PassToCandidate(lines, maxLines, atCandidate);
   if (atCandidate) {
@@ -289,10 +291,11 @@ std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxL
 
 // Without markers every line is tested on its bytes: here with the TAB and
 // break masks of the 128 bytes from its start, read from masks of whole
-// blocks that the walk shares across lines. A line that passes, one of 128
-// bytes or more, and the lines near the end of the data are left to Next and
-// BytesVerdict.
-std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLines) {
+// blocks that the walk shares across lines. A line that passes (unless
+// accepted and taken by `accepted`), one of 128 bytes or more, and the lines
+// near the end of the data are left to Next and BytesVerdict.
+std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLines,
+                                           IAcceptedLineTaker* accepted) {
   constexpr std::size_t kWide = bytemask::kWide;
   // A line already tested and not rejected waits for the caller. Each walk
   // below stops right after it sets testedLine_, so once is enough.
@@ -341,7 +344,9 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
     } else {
       verdict = filter_.BytesVerdict(trimmed);
     }
-    if (verdict != TLineVerdict::Reject) {
+    if (verdict == TLineVerdict::Accept && accepted != nullptr && !g_boStopQuery) {
+      accepted->TakeAccepted(line);
+    } else if (verdict != TLineVerdict::Reject) {
       testedLine_ = p;
       testedVerdict_ = verdict;
       lines.KnowBreak(p + length);

@@ -16,6 +16,16 @@
 #include "logdata/scan/line_markers.h"
 #include "logdata/scan/raw_lines.h"
 
+// Takes the lines that a walk accepts on their bytes, in their order.
+class IAcceptedLineTaker {
+ public:
+  // The line's bytes without its break.
+  virtual void TakeAccepted(std::string_view rawLine) = 0;
+
+ protected:
+  ~IAcceptedLineTaker() = default;
+};
+
 class TCandidateFinder {
  public:
   TCandidateFinder(const TSearchCondition& cond1, const TSearchCondition& cond2);
@@ -31,8 +41,11 @@ class TCandidateFinder {
   }
   // Passes over up to `maxLines` lines before the next one that may hold
   // every marker; returns the count passed over (0: the next line is a
-  // candidate for the tests below).
-  std::size_t SkipToCandidate(TRawLines& lines, std::size_t maxLines);
+  // candidate for the tests below). With `accepted`, the lines that the walk
+  // over fields accepts on their bytes go to it and count as passed over,
+  // unless g_boStopQuery is set: the walk then stops before such a line.
+  std::size_t SkipToCandidate(TRawLines& lines, std::size_t maxLines,
+                              IAcceptedLineTaker* accepted = nullptr);
   // Whether the next line of `lines` is one the last SkipToCandidate
   // stopped before because it may match: the next call would pass over none.
   bool StoppedAt(const TRawLines& lines) const {
@@ -47,7 +60,7 @@ class TCandidateFinder {
   }
 
  private:
-  std::size_t SkipByFields(TRawLines& lines, std::size_t maxLines);
+  std::size_t SkipByFields(TRawLines& lines, std::size_t maxLines, IAcceptedLineTaker* accepted);
   std::size_t SkipByActionCode(TRawLines& lines, std::size_t maxLines, bool& stopped);
   std::size_t SkipByCodeMarks(TRawLines& lines, std::size_t maxLines, bool& stopped);
   std::size_t SkipByNonzeroItemId(TRawLines& lines, std::size_t maxLines);

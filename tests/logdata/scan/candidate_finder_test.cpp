@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -44,32 +45,76 @@ std::string Line(std::string_view act, std::u16string_view map, std::u16string_v
   return line;
 }
 
-// Indices of the lines of `data` that the finder leaves as candidates; those
-// it accepts on their bytes go to `decided` as well. The finder passes over
-// at most `maxLines` at a time.
-std::vector<std::size_t> Candidates(const std::string& data, const TCandidateFinder& prototype,
-                                    std::vector<std::size_t>* decided = nullptr,
-                                    std::size_t maxLines = 3) {
+// Records the indices of the lines taken, by where each starts.
+class TTakenLines final : public IAcceptedLineTaker {
+ public:
+  explicit TTakenLines(const std::string& data) {
+    TRawLines lines(data.data(), data.size());
+    std::string_view raw;
+    for (std::size_t index = 0; lines.Next(raw); ++index) indexOf_[raw.data()] = index;
+  }
+  void TakeAccepted(std::string_view rawLine) override {
+    taken.push_back(indexOf_.at(rawLine.data()));
+  }
+  std::vector<std::size_t> taken;
+
+ private:
+  std::map<const char*, std::size_t> indexOf_;
+};
+
+// Indices of the lines of `data` that the finder leaves as candidates, and
+// of those it accepts on their bytes; with `taker`, the lines it takes
+// during its walk are among both. The finder passes over at most `maxLines`
+// at a time.
+void WalkCandidates(const std::string& data, const TCandidateFinder& prototype,
+                    std::size_t maxLines, TTakenLines* taker, std::vector<std::size_t>& found,
+                    std::vector<std::size_t>& decided) {
   TCandidateFinder finder = prototype;
   TRawLines lines(data.data(), data.size());
   finder.Reset(lines);
-  std::vector<std::size_t> found;
   std::u16string decoded;
   std::string_view raw;
+  const auto takenUpTo = [&](std::size_t next) {
+    if (taker == nullptr) return;
+    for (const std::size_t index : taker->taken) {
+      found.push_back(index);
+      decided.push_back(index);
+    }
+    taker->taken.clear();
+    ASSERT_TRUE(found.empty() || found.back() < next);
+  };
   for (std::size_t index = 0; !lines.AtEnd();) {
-    if (const std::size_t skipped = finder.SkipToCandidate(lines, maxLines)) {
+    if (const std::size_t skipped = finder.SkipToCandidate(lines, maxLines, taker)) {
       index += skipped;
+      takenUpTo(index);
       continue;
     }
     lines.Next(raw);
     const TLineVerdict verdict = finder.BytesVerdict(raw);
-    if (verdict == TLineVerdict::Accept && decided) decided->push_back(index);
+    if (verdict == TLineVerdict::Accept) decided.push_back(index);
     const bool candidate = verdict == TLineVerdict::Accept ||
                            (verdict == TLineVerdict::Unsure &&
                             finder.TextMayMatch(TrimView(decoded = platform::FromAnsi(raw))));
     if (candidate) found.push_back(index);
     ++index;
   }
+}
+
+// The candidates of WalkCandidates, found with and without a taker alike;
+// those accepted on their bytes go to `decided` as well.
+std::vector<std::size_t> Candidates(const std::string& data, const TCandidateFinder& prototype,
+                                    std::vector<std::size_t>* decided = nullptr,
+                                    std::size_t maxLines = 3) {
+  std::vector<std::size_t> found;
+  std::vector<std::size_t> accepted;
+  WalkCandidates(data, prototype, maxLines, nullptr, found, accepted);
+  TTakenLines taker(data);
+  std::vector<std::size_t> foundTaking;
+  std::vector<std::size_t> acceptedTaking;
+  WalkCandidates(data, prototype, maxLines, &taker, foundTaking, acceptedTaking);
+  EXPECT_EQ(foundTaking, found);
+  EXPECT_EQ(acceptedTaking, accepted);
+  if (decided) *decided = accepted;
   return found;
 }
 
