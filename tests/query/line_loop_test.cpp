@@ -172,16 +172,20 @@ TEST_F(LineLoopTest, AStopBetweenPumpsLeavesTheNextAcceptedLineUnread) {
   };
   std::string data;
   for (int i = 0; i < 20; ++i) data += LogLine(1, i % 4 == 1 ? "ax" : "b");
-  FakeWindow window;
-  TStoppingSink sink;
-  TLineScan scan(PrepareCondition(ckCharName, u"a"), PrepareCondition(ckNone, u""));
-  scan.sink = &sink;
-  std::size_t lineIndex = 0;
-  g_boStopQuery = false;
-  EXPECT_FALSE(LineLoop(window, scan, data.data(), data.size(), lineIndex));
-  g_boStopQuery = false;
-  EXPECT_EQ(sink.rows, 1);
-  EXPECT_EQ(lineIndex, 5u);  // line 5, the next to match, unread
+  // Decided by the walk over fields; by the walk to a marker's lines.
+  for (const std::u16string_view text : {u"a", u"ax"}) {
+    SCOPED_TRACE(platform::ToUtf8(text));
+    FakeWindow window;
+    TStoppingSink sink;
+    TLineScan scan(PrepareCondition(ckCharName, text), PrepareCondition(ckNone, u""));
+    scan.sink = &sink;
+    std::size_t lineIndex = 0;
+    g_boStopQuery = false;
+    EXPECT_FALSE(LineLoop(window, scan, data.data(), data.size(), lineIndex));
+    g_boStopQuery = false;
+    EXPECT_EQ(sink.rows, 1);
+    EXPECT_EQ(lineIndex, 5u);  // line 5, the next to match, unread
+  }
 }
 
 }  // namespace

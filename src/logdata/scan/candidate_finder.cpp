@@ -280,6 +280,26 @@ std::size_t TCandidateFinder::SkipByNonzeroItemId(TRawLines& lines, std::size_t 
 std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxLines,
                                               IAcceptedLineTaker* accepted) {
   if (markers_.Empty() && filter_.TestsBytes()) return SkipByFields(lines, maxLines, accepted);
+  std::size_t count = SkipByMarkers(lines, maxLines);
+  if (accepted == nullptr) return count;
+  // Each line the markers lead to is decided here when its bytes decide.
+  while (count < maxLines && !lines.AtEnd()) {
+    const std::string_view raw = lines.Peek();
+    const TLineVerdict verdict = BytesVerdict(raw);
+    if (verdict == TLineVerdict::Unsure || (verdict == TLineVerdict::Accept && g_boStopQuery)) {
+      testedLine_ = raw.data();
+      testedVerdict_ = verdict;
+      break;
+    }
+    if (verdict == TLineVerdict::Accept) accepted->TakeAccepted(raw);
+    lines.PassLine(raw.data() + raw.size());
+    ++count;
+    count += SkipByMarkers(lines, maxLines - count);
+  }
+  return count;
+}
+
+std::size_t TCandidateFinder::SkipByMarkers(TRawLines& lines, std::size_t maxLines) {
   bool atCandidate = false;
   const std::size_t count = markers_.PassToCandidate(lines, maxLines, atCandidate);
   if (atCandidate) {

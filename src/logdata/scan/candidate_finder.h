@@ -41,9 +41,10 @@ class TCandidateFinder {
   }
   // Passes over up to `maxLines` lines before the next one that may hold
   // every marker; returns the count passed over (0: the next line is a
-  // candidate for the tests below). With `accepted`, the lines that the walk
-  // over fields accepts on their bytes go to it and count as passed over,
-  // unless g_boStopQuery is set: the walk then stops before such a line.
+  // candidate for the tests below). With `accepted`, the walk decides the
+  // lines it reaches on their bytes: those rejected and those accepted count
+  // as passed over, the accepted ones going to `accepted`, unless
+  // g_boStopQuery is set: the walk then stops before such a line.
   std::size_t SkipToCandidate(TRawLines& lines, std::size_t maxLines,
                               IAcceptedLineTaker* accepted = nullptr);
   // Whether the next line of `lines` is one the last SkipToCandidate
@@ -61,6 +62,8 @@ class TCandidateFinder {
 
  private:
   std::size_t SkipByFields(TRawLines& lines, std::size_t maxLines, IAcceptedLineTaker* accepted);
+  // Passes over the lines before the next one that may hold every marker.
+  std::size_t SkipByMarkers(TRawLines& lines, std::size_t maxLines);
   std::size_t SkipByActionCode(TRawLines& lines, std::size_t maxLines, bool& stopped);
   std::size_t SkipByCodeMarks(TRawLines& lines, std::size_t maxLines, bool& stopped);
   std::size_t SkipByNonzeroItemId(TRawLines& lines, std::size_t maxLines);
@@ -77,7 +80,7 @@ class TCandidateFinder {
   TBatchLines batch_;           // of masks_ when they start at batchBase_
   const char* batchBase_ = nullptr;
   std::size_t batchNext_ = 0;         // the line of batch_ that SkipByActionCode is to take next
-  const char* testedLine_ = nullptr;  // start of a line SkipByFields did not reject
+  const char* testedLine_ = nullptr;  // start of a line a walk tested and did not reject
   TLineVerdict testedVerdict_ = TLineVerdict::Unsure;  // its verdict
   const char* candidateLine_ = nullptr;  // start of a line the one marker's search stopped at
 };

@@ -22,6 +22,11 @@ class TRawLines {
 
   // The next line's bytes, without its break; false at the end.
   bool Next(std::string_view& line);
+  // The same, left to be passed over (PassLine at its end) or taken by Next;
+  // not at the end.
+  std::string_view Peek() {
+    return std::string_view(pos_, static_cast<std::size_t>(BreakOfCurrentLine() - pos_));
+  }
   // Passes over up to `maxLines` lines, stopping before the first line whose
   // break (or end) lies after `before`; returns the count passed over.
   std::size_t Skip(std::size_t maxLines, const char* before);
