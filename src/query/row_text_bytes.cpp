@@ -406,19 +406,20 @@ enum class TShortRow { kPlain, kNotPlain, kLong };
 // The field ends of a head whose fields 3 to 11 lie in its first 64 bytes,
 // from its masks, and the checks of fields 3 to 11 (kLong for any other
 // head). `fields` is set to their bits, with the TAB after them.
-// With kZeroIs64, CountZeros gives 64 for 0 (as TZCNT does).
-template <bool kZeroIs64 = false, typename CountZeros = decltype(platform::CountTrailingZeros)>
+// kTzcnt: for code where counting the zeros of 0 (64) takes no test.
+template <bool kTzcnt = false>
 LQ_ALWAYS_INLINE TShortRow ReadShortFields(const char* p, std::size_t n, const THeadBits& bits,
-                                           TPlainRow& row, std::uint64_t& fields,
-                                           CountZeros countZeros = platform::CountTrailingZeros) {
+                                           TPlainRow& row, std::uint64_t& fields) {
   const std::uint64_t inside = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
   // A TAB at bit 63, or none, makes a row whose field 11 ends there or
-  // later, which is read the long way.
-  constexpr std::uint64_t kMissing = kZeroIs64 ? 0 : std::uint64_t{1} << 63;
+  // later, which is read the long way; without kTzcnt, bit 63 stands for
+  // the TABs missing.
+  constexpr std::uint64_t kMissing = kTzcnt ? 0 : std::uint64_t{1} << 63;
   std::uint64_t tabs = (bits.tabs & inside) | kMissing;
   std::uint32_t* const ends = row.ends;
   for (int k = 0; k < kPlainFields - 1; ++k) {
-    ends[k] = static_cast<std::uint32_t>(countZeros(tabs));
+    ends[k] = static_cast<std::uint32_t>(kTzcnt ? std::countr_zero(tabs)
+                                                : platform::CountTrailingZeros(tabs));
     tabs &= tabs - 1;
     tabs |= kMissing;
   }
@@ -529,9 +530,7 @@ TShortRow Avx2ReadLineRow(std::string_view line, TPlainRow& row) {
   const THeadBits bits{join(first.tabs, second.tabs), join(first.zeros, second.zeros),
                        join(first.high, second.high), join(first.nonDigits, second.nonDigits)};
   std::uint64_t fields;
-  const TShortRow read = ReadShortFields<true>(
-      head, headSize, bits, row, fields,
-      [](std::uint64_t x) { return static_cast<std::size_t>(std::countr_zero(x)); });
+  const TShortRow read = ReadShortFields<true>(head, headSize, bits, row, fields);
   if (read != TShortRow::kPlain) return read;
   const std::size_t dateStart = row.ends[kOther] + 1;
   if (dateStart >= headSize) return TShortRow::kNotPlain;  // no field 12
