@@ -285,18 +285,24 @@ std::size_t TCandidateFinder::SkipToCandidate(TRawLines& lines, std::size_t maxL
   // Each line the markers lead to is decided here when its bytes decide.
   while (count < maxLines && !lines.AtEnd()) {
     const std::string_view raw = lines.Peek();
-    const TLineVerdict verdict = BytesVerdict(raw);
-    if (verdict == TLineVerdict::Unsure || (verdict == TLineVerdict::Accept && g_boStopQuery)) {
-      testedLine_ = raw.data();
-      testedVerdict_ = verdict;
-      break;
-    }
-    if (verdict == TLineVerdict::Accept) accepted->TakeAccepted(raw);
+    if (!PassesOver(raw, BytesVerdict(raw), accepted)) break;
     lines.PassLine(raw.data() + raw.size());
     ++count;
     count += SkipByMarkers(lines, maxLines - count);
   }
   return count;
+}
+
+LQ_ALWAYS_INLINE bool TCandidateFinder::PassesOver(std::string_view line, TLineVerdict verdict,
+                                                   IAcceptedLineTaker* accepted) {
+  if (verdict == TLineVerdict::Reject) return true;
+  if (verdict == TLineVerdict::Accept && accepted != nullptr && !g_boStopQuery) {
+    accepted->TakeAccepted(line);
+    return true;
+  }
+  testedLine_ = line.data();
+  testedVerdict_ = verdict;
+  return false;
 }
 
 std::size_t TCandidateFinder::SkipByMarkers(TRawLines& lines, std::size_t maxLines) {
@@ -364,11 +370,7 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
     } else {
       verdict = filter_.BytesVerdict(trimmed);
     }
-    if (verdict == TLineVerdict::Accept && accepted != nullptr && !g_boStopQuery) {
-      accepted->TakeAccepted(line);
-    } else if (verdict != TLineVerdict::Reject) {
-      testedLine_ = p;
-      testedVerdict_ = verdict;
+    if (!PassesOver(line, verdict, accepted)) {
       lines.KnowBreak(p + length);
       break;
     }

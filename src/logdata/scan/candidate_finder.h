@@ -62,6 +62,10 @@ class TCandidateFinder {
 
  private:
   std::size_t SkipByFields(TRawLines& lines, std::size_t maxLines, IAcceptedLineTaker* accepted);
+  // Whether a walk goes on past `line`, whose bytes gave `verdict`: it is
+  // rejected, or accepted and taken by `accepted` (no stop seen). Otherwise
+  // the line is the one the walk stops before, its verdict kept.
+  bool PassesOver(std::string_view line, TLineVerdict verdict, IAcceptedLineTaker* accepted);
   // Passes over the lines before the next one that may hold every marker.
   std::size_t SkipByMarkers(TRawLines& lines, std::size_t maxLines);
   std::size_t SkipByActionCode(TRawLines& lines, std::size_t maxLines, bool& stopped);
