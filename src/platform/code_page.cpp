@@ -205,43 +205,42 @@ constexpr bool KeptTrailsByValue() {
 }
 static_assert(KeptTrailsByValue());
 
-// Per two bytes, lead byte << 8 | trail byte: the UTF-8
-// bytes of the pair's unit (up to three, stored as four) and their count
-// << 24. The count is 0 where the lead byte stands alone or is none (a kept
-// trail; 0x80 and 0xFF), and 3 for a first byte below 0x80, which no pair
-// has: the steps of ShortAnsiToUtf8 read such words past a run.
+// The two bytes at `p` as an index of TPairUtf8: one load, in the
+// machine's byte order.
+LQ_ALWAYS_INLINE std::size_t PairWord(const char* p) {
+  std::uint16_t word;
+  std::memcpy(&word, p, 2);
+  return word;
+}
+
+// Per two bytes, indexed by the two as one word (PairWord): the
+// UTF-8 bytes of the pair's unit (up to three, stored as four) and their
+// count << 24. The count is 0 where the lead byte stands alone or is none (a
+// kept trail; 0x80 and 0xFF), and 3 for a first byte below 0x80, which no
+// pair has: the steps of ShortAnsiToUtf8 read such words past a run.
 struct TPairUtf8 {
   std::uint32_t entries[std::size_t{1} << 16] = {};
   TPairUtf8() {
-    for (unsigned word = 0; word < (1u << 16); ++word) {
-      const unsigned lead = word >> 8;
-      const unsigned trail = word & 0xFF;
-      if (lead < 0x80) {
-        entries[word] = 3u << 24;
-        continue;
+    for (unsigned lead = 0; lead < 0x100; ++lead) {
+      for (unsigned trail = 0; trail < 0x100; ++trail) {
+        const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        std::uint32_t& entry = entries[PairWord(bytes)];
+        if (lead < 0x80) {
+          entry = 3u << 24;
+          continue;
+        }
+        if (lead - kFirstLead >= kLeadCount || IsKeptTrail(trail)) continue;
+        char utf8[4] = {};
+        const char16_t unit = cp936::kPair[std::size_t{lead - kFirstLead} << 8 | trail];
+        const auto count = static_cast<std::uint32_t>(PutUtf8(unit, utf8) - utf8);
+        std::memcpy(&entry, utf8, 4);
+        entry = (entry & 0xFFFFFF) | count << 24;
       }
-      if (lead - kFirstLead >= kLeadCount || IsKeptTrail(trail)) continue;
-      char bytes[4] = {};
-      const char16_t unit = cp936::kPair[std::size_t{lead - kFirstLead} << 8 | trail];
-      const auto count = static_cast<std::uint32_t>(PutUtf8(unit, bytes) - bytes);
-      std::uint32_t entry;
-      std::memcpy(&entry, bytes, 4);
-      entries[word] = (entry & 0xFFFFFF) | count << 24;
     }
   }
 };
 
 const TPairUtf8 g_pairUtf8;
-
-// The two bytes at `p` as an index of TPairUtf8.
-LQ_ALWAYS_INLINE std::size_t PairWord(const char* p) {
-  std::uint16_t word;
-  std::memcpy(&word, p, 2);
-  if constexpr (std::endian::native == std::endian::little) {
-    word = static_cast<std::uint16_t>(word >> 8 | word << 8);
-  }
-  return word;
-}
 
 // Converts the run of non-ASCII bytes at `p`: characters of two bytes mostly
 // come in runs. Neither step waits for a load: the source's is guessed as two
