@@ -124,6 +124,42 @@ void BM_LinesUtf8Cached(benchmark::State& state) {
 }
 BENCHMARK(BM_LinesUtf8Cached);
 
+// The runner's rows when every line is one: the lines found in the file's
+// bytes and written, by the line walk and then the writer, or by the writer
+// alone from its own loads.
+template <typename AppendNext>
+void WriteFileLines(benchmark::State& state, AppendNext appendNext) {
+  const std::string_view bytes = bench::File().Bytes();
+  TRowLineWriter writer;
+  for (auto _ : state) {
+    TRawLines raw(bytes.data(), bytes.size());
+    while (!raw.AtEnd()) {
+      appendNext(writer, raw);
+      if (writer.Bytes().size() >= kBlockBytes) {
+        benchmark::DoNotOptimize(writer.Bytes().data());
+        writer.Clear();
+      }
+    }
+    writer.Clear();
+  }
+  bench::SetCounters(state, FileLines().size());
+}
+
+void BM_FileLinesUtf8(benchmark::State& state) {
+  WriteFileLines(state, [](TRowLineWriter& writer, TRawLines& raw) {
+    std::string_view line;
+    raw.Next(line);
+    writer.AppendLineUtf8(line, "\n");
+  });
+}
+BENCHMARK(BM_FileLinesUtf8)->Unit(benchmark::kMillisecond);
+
+void BM_FileNextLinesUtf8(benchmark::State& state) {
+  WriteFileLines(
+      state, [](TRowLineWriter& writer, TRawLines& raw) { writer.AppendNextLineUtf8(raw, "\n"); });
+}
+BENCHMARK(BM_FileNextLinesUtf8)->Unit(benchmark::kMillisecond);
+
 void BM_LinesAnsi(benchmark::State& state) {
   WriteLines(state, [](TRowLineWriter& writer, std::string_view line) {
     writer.AppendLineAnsi(line, "\r\n");

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "logdata/scan/raw_lines.h"
+#include "logdata/stop_flag.h"
+
 namespace {
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 }
@@ -13,13 +16,27 @@ TUtf8RowOutput::TUtf8RowOutput() {
   out_.OpenStandardOutput();
 }
 
-void TUtf8RowOutput::TakeLine(std::string_view line) {
-  lines_.AppendLineUtf8(line, "\n");
-  ++taken_;
+void TUtf8RowOutput::WriteFullBlock() {
   if (lines_.Bytes().size() >= kBlockBytes) {
     out_.Write(lines_.Bytes());
     lines_.Clear();
   }
+}
+
+void TUtf8RowOutput::TakeLine(std::string_view line) {
+  lines_.AppendLineUtf8(line, "\n");
+  ++taken_;
+  WriteFullBlock();
+}
+
+std::size_t TUtf8RowOutput::TakeLines(TRawLines& lines, std::size_t maxLines) {
+  std::size_t taken = 0;
+  for (; taken < maxLines && !lines.AtEnd() && !g_boStopQuery; ++taken) {
+    lines_.AppendNextLineUtf8(lines, "\n");
+    WriteFullBlock();
+  }
+  taken_ += taken;
+  return taken;
 }
 
 void TUtf8RowOutput::Finish() {

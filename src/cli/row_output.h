@@ -30,9 +30,12 @@ class TUtf8RowOutput final : public TRowOutput {
   // platform::FileWriteError when that fails.
   TUtf8RowOutput();
   void TakeLine(std::string_view line) override;
+  std::size_t TakeLines(TRawLines& lines, std::size_t maxLines) override;
   void Finish() override;
 
  private:
+  void WriteFullBlock();
+
   platform::FileWriter out_;
   TRowLineWriter lines_;
 };

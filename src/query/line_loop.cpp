@@ -43,15 +43,20 @@ class TKeptLines final : public IAcceptedLineTaker {
   const TLineScan& scan_;
 };
 
-// The walk when every line is a row: nothing to decode, parse or test.
+// The walk when every line is a row: nothing to decode, parse or test. A
+// sink takes the lines up to the next pump at once.
 bool KeepEveryLine(IWindowOps& window, const TLineScan& scan, TRawLines& lines,
                    std::size_t& lineIndex) {
   std::string_view raw;
   while (!lines.AtEnd()) {
     if (!MayReadLine(window, lineIndex)) return false;
+    if (scan.sink) {
+      lineIndex += scan.sink->TakeLines(lines, kPumpLines - lineIndex % kPumpLines);
+      continue;
+    }
     ++lineIndex;
     lines.Next(raw);
-    Keep(scan, raw);
+    g_LogDataList.AddLine(raw);
   }
   return !lines.EndedAtEmptyLine();
 }

@@ -9,6 +9,7 @@
 
 #include "logdata/actions.h"
 #include "logdata/scan/raw_fields.h"
+#include "logdata/scan/raw_lines.h"
 #include "logdata/text_utils.h"
 #include "platform/code_page.h"
 #include "platform/compiler.h"
@@ -94,6 +95,10 @@ char16_t* WriteDigits(std::string_view field, char16_t* dst) {
 
 // The few bytes of a line end, without a call.
 char* PutLineEnd(std::string_view lineEnd, char* dst) {
+  if (lineEnd.size() == 1) {
+    *dst = lineEnd[0];
+    return dst + 1;
+  }
   for (const char c : lineEnd) *dst++ = c;
   return dst;
 }
@@ -429,12 +434,21 @@ LQ_ALWAYS_INLINE TShortRow ReadShortFields(const char* p, std::size_t n, const T
   if ((fieldTabs & (fieldTabs << 1 | 1)) != 0 || (bits.zeros & fields) != 0) {
     return TShortRow::kNotPlain;  // an empty field, or a NUL
   }
-  const auto digitsField = [&](std::size_t first, std::size_t end) {
-    return end - first <= 10 && (bits.nonDigits & BitRange(first, end)) == 0 &&
-           FitsInt32(p + first, end - first);
+  // Fields 3, 5, 6 and 9 of digits only, each read as a 32-bit value: the
+  // digits of all four at once, then their lengths (none is empty), those
+  // of fields 3, 5 and 6 at once while all are below 8.
+  const std::uint64_t digitBits = BitRange(0, ends[kAct]) | BitRange(ends[kMap] + 1, ends[kX]) |
+                                  BitRange(ends[kX] + 1, ends[kY]) |
+                                  BitRange(ends[kItem] + 1, ends[kCount]);
+  if ((bits.nonDigits & digitBits) != 0) return TShortRow::kNotPlain;
+  const auto fits = [p](std::size_t first, std::size_t end) {
+    return end - first <= 10 && FitsInt32(p + first, end - first);
   };
-  if (!digitsField(0, ends[kAct]) || !digitsField(ends[kMap] + 1, ends[kX]) ||
-      !digitsField(ends[kX] + 1, ends[kY]) || !digitsField(ends[kItem] + 1, ends[kCount])) {
+  const std::size_t shortLengths =
+      ends[kAct] | (ends[kX] - ends[kMap] - 1) | (ends[kY] - ends[kX] - 1);
+  if ((shortLengths >= 8 && (!fits(0, ends[kAct]) || !fits(ends[kMap] + 1, ends[kX]) ||
+                             !fits(ends[kX] + 1, ends[kY]))) ||
+      !fits(ends[kItem] + 1, ends[kCount])) {
     return TShortRow::kNotPlain;
   }
   row.shortHead = true;
@@ -501,20 +515,15 @@ LQ_ALWAYS_INLINE THeadBits Avx2HeadBits(__m256i low, __m256i high) {
           Avx2Bits(low, high), ~Avx2Bits(Avx2Digits(low), Avx2Digits(high))};
 }
 
-// ReadShortRow for an accepted line as read, with no blank at either end
-// (kLong for any other), as StoredForm would keep it: field 3's start from
-// the TABs of its first 64 bytes, field 12 from one load of 32 bytes.
-TShortRow Avx2ReadLineRow(std::string_view line, TPlainRow& row) {
-  const char* const p = line.data();
-  const std::size_t n = line.size();
-  const auto unit = [](char c) { return static_cast<unsigned char>(c); };
-  if (n == 0 || unit(p[0]) <= 0x20 || unit(p[n - 1]) <= 0x20) return TShortRow::kLong;
-  // The masks of the line's first 64 bytes and of the 64 from byte m on
-  // (from its end when shorter, within the padding): the head's 64 bytes
-  // lie in them, so that its loads need not wait for where it starts.
-  const std::size_t m = n < 64 ? n : 64;
-  const THeadBits first = Avx2HeadBits(Avx2Load(p), Avx2Load(p + 32));
-  const THeadBits second = Avx2HeadBits(Avx2Load(p + m), Avx2Load(p + m + 32));
+// The row of the line of `n` bytes at `p`, with no blank at either end,
+// from the masks of its first 64 bytes and of the 64 from byte m on (m is
+// 64, or n when the line is shorter): field 3's start from the TABs of the
+// first, the head's masks joined from both. `readDate(at, date, ascii)`
+// reads field 12 from byte `at` of the line, as ReadDateWith does.
+template <typename ReadDateAt>
+LQ_ALWAYS_INLINE TShortRow Avx2RowFromMasks(const char* p, std::size_t n, const THeadBits& first,
+                                            const THeadBits& second, std::size_t m, TPlainRow& row,
+                                            ReadDateAt readDate) {
   const std::uint64_t inside = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
   std::uint64_t lineTabs = first.tabs & inside;
   lineTabs &= lineTabs - 1;
@@ -534,17 +543,87 @@ TShortRow Avx2ReadLineRow(std::string_view line, TPlainRow& row) {
   if (read != TShortRow::kPlain) return read;
   const std::size_t dateStart = row.ends[kOther] + 1;
   if (dateStart >= headSize) return TShortRow::kNotPlain;  // no field 12
+  if (!readDate(start + dateStart, row.date, row.dateAscii)) return TShortRow::kNotPlain;
+  row.ascii = (bits.high & fields) == 0 && row.dateAscii;
+  return TShortRow::kPlain;
+}
+
+// Field 12 from the 32 bytes loaded at each step.
+LQ_ALWAYS_INLINE bool Avx2ReadDate(const char* p, std::size_t n, std::string_view& date,
+                                   bool& ascii) {
   const auto dateBits = [](const char* at) {
     const __m256i bytes = Avx2Load(at);
     const __m256i tab = _mm256_set1_epi8('\t');
     return TBlockBits{Avx2Bits(_mm256_cmpeq_epi8(bytes, tab)),
                       Avx2Bits(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())), Avx2Bits(bytes)};
   };
-  if (!ReadDateWith(dateBits, head + dateStart, headSize - dateStart, row.date, row.dateAscii)) {
-    return TShortRow::kNotPlain;
+  return ReadDateWith(dateBits, p, n, date, ascii);
+}
+
+// ReadShortRow for an accepted line as read, with no blank at either end
+// (kLong for any other), as StoredForm would keep it.
+TShortRow Avx2ReadLineRow(std::string_view line, TPlainRow& row) {
+  const char* const p = line.data();
+  const std::size_t n = line.size();
+  const auto unit = [](char c) { return static_cast<unsigned char>(c); };
+  if (n == 0 || unit(p[0]) <= 0x20 || unit(p[n - 1]) <= 0x20) return TShortRow::kLong;
+  // From its end when shorter, within the padding: the head's 64 bytes lie
+  // in the two, so that its loads need not wait for where it starts.
+  const std::size_t m = n < 64 ? n : 64;
+  const THeadBits first = Avx2HeadBits(Avx2Load(p), Avx2Load(p + 32));
+  const THeadBits second = Avx2HeadBits(Avx2Load(p + m), Avx2Load(p + m + 32));
+  return Avx2RowFromMasks(p, n, first, second, m, row,
+                          [p, n](std::size_t at, std::string_view& date, bool& ascii) {
+                            return Avx2ReadDate(p + at, n - at, date, ascii);
+                          });
+}
+
+// 0xFF for each CR and LF.
+LQ_ALWAYS_INLINE __m256i Avx2Breaks(__m256i bytes) {
+  return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')),
+                         _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')));
+}
+
+// Avx2ReadLineRow for the line that starts at `p`, found from the masks of
+// its first 128 bytes, which lie in the data: `n` is set to the place of
+// its break, or kNoBreak (with kLong) when none is among them.
+constexpr std::size_t kNoBreak = ~std::size_t{0};
+TShortRow Avx2ReadNextLineRow(const char* p, TPlainRow& row, std::size_t& n) {
+  const __m256i b0 = Avx2Load(p);
+  const __m256i b1 = Avx2Load(p + 32);
+  const __m256i b2 = Avx2Load(p + 64);
+  const __m256i b3 = Avx2Load(p + 96);
+  const std::uint64_t lowBreaks = Avx2Bits(Avx2Breaks(b0), Avx2Breaks(b1));
+  const std::uint64_t highBreaks = Avx2Bits(Avx2Breaks(b2), Avx2Breaks(b3));
+  if (lowBreaks != 0) {
+    n = static_cast<std::size_t>(std::countr_zero(lowBreaks));
+  } else if (highBreaks != 0) {
+    n = 64 + static_cast<std::size_t>(std::countr_zero(highBreaks));
+  } else {
+    n = kNoBreak;
+    return TShortRow::kLong;
   }
-  row.ascii = (bits.high & fields) == 0 && row.dateAscii;
-  return TShortRow::kPlain;
+  const auto unit = [](char c) { return static_cast<unsigned char>(c); };
+  if (n == 0 || unit(p[0]) <= 0x20 || unit(p[n - 1]) <= 0x20) return TShortRow::kLong;
+  const THeadBits first = Avx2HeadBits(b0, b1);
+  const THeadBits second = Avx2HeadBits(b2, b3);
+  // Field 12 lies in the 128 bytes: read from their masks when within 64
+  // bytes of its start.
+  const auto readDate = [&](std::size_t at, std::string_view& date, bool& ascii) {
+    const std::size_t size = n - at;
+    if (size > 64) return Avx2ReadDate(p + at, size, date, ascii);
+    const auto from = [at](std::uint64_t low, std::uint64_t high) {
+      return at >= 64 ? high >> (at - 64) : low >> at | high << (64 - at);
+    };
+    const std::uint64_t inside = size == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+    const std::uint64_t tabs = from(first.tabs, second.tabs) & inside;
+    const std::uint64_t before = tabs != 0 ? (tabs & (0 - tabs)) - 1 : inside;
+    if ((from(first.zeros, second.zeros) & before) != 0 || (before & 1) == 0) return false;
+    date = std::string_view(p + at, static_cast<std::size_t>(std::popcount(before)));
+    ascii = (from(first.high, second.high) & before) == 0;
+    return true;
+  };
+  return Avx2RowFromMasks(p, n, first, second, 64, row, readDate);
 }
 
 LQ_END_AVX2_CODE
@@ -672,6 +751,31 @@ void TRowLineWriter::AppendLineUtf8(std::string_view line, std::string_view line
   } else {
     AppendRecordUtf8(ParsedLine(line), lineEnd);
   }
+}
+
+void TRowLineWriter::AppendNextLineUtf8(TRawLines& lines, std::string_view lineEnd) {
+#if LQ_AVX2_CODE
+  const char* const p = lines.Position();
+  if (platform::UseAvx2() && lines.End() - p >= 128) {
+    TPlainRow row;
+    std::size_t n;
+    const TShortRow read = Avx2ReadNextLineRow(p, row, n);
+    if (n != kNoBreak) {
+      lines.PassLine(p + n);
+      if (read == TShortRow::kPlain) {
+        AppendPlainUtf8(row, lineEnd);
+      } else if (read == TShortRow::kNotPlain) {
+        AppendRecordUtf8(ParsedLine(std::string_view(p, n)), lineEnd);
+      } else {
+        AppendLineUtf8(std::string_view(p, n), lineEnd);  // the long way
+      }
+      return;
+    }
+  }
+#endif
+  std::string_view line;
+  lines.Next(line);
+  AppendLineUtf8(line, lineEnd);
 }
 
 std::u16string_view TRowLineWriter::Utf16Line(const TLogDataList& list, std::size_t i,

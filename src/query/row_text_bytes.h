@@ -13,6 +13,8 @@
 #include "platform/code_page.h"
 #include "query/log_data_list.h"
 
+class TRawLines;
+
 // Collects row lines, each followed by a given line end.
 class TRowLineWriter {
  public:
@@ -24,6 +26,10 @@ class TRowLineWriter {
   // kStoredLinePadding readable bytes after them (as a chunk's lines have).
   void AppendLineUtf8(std::string_view line, std::string_view lineEnd);
   void AppendLineAnsi(std::string_view line, std::string_view lineEnd);
+  // AppendLineUtf8 for the next line of `lines` (not at their end), which it
+  // passes over; its break is looked for among the bytes the row is read
+  // from. The data of `lines` has kStoredLinePadding readable bytes after it.
+  void AppendNextLineUtf8(TRawLines& lines, std::string_view lineEnd);
   // Row i's line (UTF-16) and `lineEnd`, apart from the bytes collected;
   // valid until the next call.
   std::u16string_view Utf16Line(const TLogDataList& list, std::size_t i,

@@ -73,6 +73,33 @@ void ExpectLineRowsAsListRows(const std::vector<std::string>& lines,
   }
 }
 
+// The same rows from the lines joined by breaks, as a file's chunk holds
+// them, each line found and written by AppendNextLineUtf8 (empty lines,
+// which end a file's data, left out).
+void ExpectNextLineRowsAsListRows(const std::vector<std::string>& lines) {
+  TLogDataList list;
+  std::string data;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    list.AddLine(lines[i]);
+    data += lines[i] + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+  }
+  const std::size_t size = data.size();
+  data.append(kStoredLinePadding, '\t');
+  TRawLines raw(data.data(), size);
+  TRowLineWriter fromList;
+  TRowLineWriter fromData;
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    ASSERT_FALSE(raw.AtEnd()) << "row " << i;
+    fromList.Clear();
+    fromData.Clear();
+    fromList.AppendUtf8(list, i, "\n");
+    fromData.AppendNextLineUtf8(raw, "\n");
+    ASSERT_EQ(Hex(fromData.Bytes()), Hex(fromList.Bytes())) << "row " << i;
+  }
+  EXPECT_TRUE(raw.AtEnd());
+}
+
 // Lines near the plain form and just outside it: leading zeros, numbers at
 // and past the 32-bit edge, signs, the item ID prefix of actions 111 to 115,
 // unknown action codes, bytes that do not encode back, NUL and empty fields,
@@ -140,6 +167,7 @@ TEST(RowLineWriter, SameBytesAsTheRecordsLines) {
   }
   ExpectRowLines(list);
   ExpectLineRowsAsListRows(all);
+  ExpectNextLineRowsAsListRows(all);
 }
 
 // Random lines of thirteen or so fields from pieces that each path treats
@@ -196,6 +224,7 @@ TEST(RowLineWriter, RandomLinesAsTheRecordsLines) {
   }
   ExpectRowLines(list);
   ExpectLineRowsAsListRows(lines);
+  ExpectNextLineRowsAsListRows(lines);
 }
 
 // The bytes a list keeps of `line`: trimmed, from field 3 on.
@@ -318,10 +347,10 @@ TEST_P(RowLinesAroundTheMasks, WrittenFromTheLineAsFromTheList) {
     return out;
   };
   const std::vector<std::pair<int, std::string>> variants = {
-      {-1, ""},          {0, "112"},        {0, "0112"},        {0, "4a"},
-      {2, "01"},         {3, "1x"},         {3, "-2"},          {6, "0005"},
-      {6, "2147483647"}, {6, "2147483648"}, {6, "12345678901"}, {5, ""},
-      {4, "n\0b"s},      {1, "\xB1\xC8"},   {1, "m\x81"},       {8, "\xB1"}};
+      {-1, ""},           {0, "112"},      {0, "0112"},      {0, "4a"},         {2, "01"},
+      {3, "1x"},          {3, "-2"},       {6, "0005"},      {6, "2147483647"}, {6, "2147483648"},
+      {6, "12345678901"}, {5, ""},         {4, "n\0b"s},     {1, "\xB1\xC8"},   {1, "m\x81"},
+      {8, "\xB1"},        {0, "12345678"}, {2, "999999999"}, {3, "2147483648"}};
   const std::vector<std::string> dates = {"2024-03-01 00:00:00",
                                           "d",
                                           "2024-03-01 00:00:00\tmore",
@@ -370,6 +399,7 @@ TEST_P(RowLinesAroundTheMasks, WrittenFromTheLineAsFromTheList) {
   for (const std::string& line : lines) list.AddLine(line);
   ExpectRowLines(list);
   ExpectLineRowsAsListRows(lines);
+  ExpectNextLineRowsAsListRows(lines);
   // As in a block of the file: the next line's break and bytes follow.
   std::string next = "\nGS\t1\tz\t4\tm\t1\t2\tn\ti\t5\t0\t0\t2024-03-01 00:00:00";
   while (next.size() < kStoredLinePadding) next += next;
