@@ -68,6 +68,8 @@ const TQuery& QueryOf(std::int64_t index) {
       {"item_id_0", ckItemId, u"0", ckNone, u"", {}},
       {"item_id_-1", ckItemId, u"-1", ckNone, u"", {}},
       {"actions_111-114", ckNone, u"", ckNone, u"", {111, 112, 113, 114}},
+      {"name_2", ckCharName, u"2", ckNone, u"", {}},
+      {"map_mo", ckMapName, u"\u9B54", ckNone, u"", {}},
   };
   return queries[static_cast<std::size_t>(index)];
 }

@@ -49,7 +49,8 @@ void SetCounters(benchmark::State& state, std::uint64_t itemsPerIteration);
 
 // The conditions of the queries of bench/run: its four, then the typed
 // queries that no marker narrows much (one-letter names, a letter without a
-// code page 936 form, item IDs of one digit, 0 and -1, an action list alone).
+// code page 936 form, item IDs of one digit, 0 and -1, an action list alone,
+// a one-digit name, a one-character map name).
 struct TQuery {
   const char* label;
   TCondKind kind1;
@@ -58,7 +59,7 @@ struct TQuery {
   std::u16string text2;
   std::vector<int> actions;  // empty: all actions
 };
-inline constexpr int kQueryCount = 11;
+inline constexpr int kQueryCount = 13;
 const TQuery& QueryOf(std::int64_t index);
 
 // Checks the entries of g_CmdList whose codes are `codes`; all actions when empty.

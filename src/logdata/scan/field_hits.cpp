@@ -14,9 +14,6 @@ LQ_BEGIN_AVX2_CODE
 
 namespace {
 
-// All ones when the top bit of x is set.
-inline std::uint64_t TopBitSpread(std::uint64_t x) { return std::uint64_t{0} - (x >> 63); }
-
 // Bit i: the parity of bits 0 to i of x, from a carry-less product with all
 // ones.
 LQ_ALWAYS_INLINE std::uint64_t RunningParity(std::uint64_t x) {
@@ -29,27 +26,31 @@ LQ_ALWAYS_INLINE std::uint64_t RunningParity(std::uint64_t x) {
 
 void FieldHits(const std::uint64_t* tabs, const std::uint64_t* hits, std::uint32_t fields,
                std::uint64_t* inFields) {
-  // The count bits after the first word, spread.
-  std::uint64_t carry[4] = {};
-  for (int w = 0; w < 2; ++w) {
-    const std::uint64_t t = tabs[w];
-    // Bit k of the count changes at the TABs that leave bits 0 to k - 1 clear.
-    std::uint64_t bits[4];
-    std::uint64_t lowClear = t;
-    for (int k = 0; k < 4; ++k) {
-      bits[k] = RunningParity(lowClear) ^ carry[k];
-      lowClear &= ~bits[k];
+  // Each word's counts start from 0, so that the two words' chains of
+  // products do not wait for each other; the second word's bytes of field n
+  // are then those of its own count n minus the first word's TABs.
+  // Bit k of a count changes at the TABs that leave bits 0 to k - 1 clear.
+  std::uint64_t bits[2][4];
+  std::uint64_t lowClear[2] = {tabs[0], tabs[1]};
+  for (int k = 0; k < 4; ++k) {
+    for (int w = 0; w < 2; ++w) {
+      bits[w][k] = RunningParity(lowClear[w]);
+      lowClear[w] &= ~bits[w][k];
     }
-    std::uint64_t in = 0;
-    for (std::uint32_t rest = fields; rest != 0; rest &= rest - 1) {
-      const auto n = static_cast<unsigned>(std::countr_zero(rest));
-      std::uint64_t match = ~std::uint64_t{0};
-      for (int k = 0; k < 4; ++k) match &= (n >> k & 1) != 0 ? bits[k] : ~bits[k];
-      in |= match;
-    }
-    inFields[w] = hits[w] & in;
-    for (int k = 0; k < 4; ++k) carry[k] = TopBitSpread(bits[k]);
   }
+  const auto before = static_cast<unsigned>(std::popcount(tabs[0]));
+  std::uint64_t in[2] = {0, 0};
+  for (std::uint32_t rest = fields; rest != 0; rest &= rest - 1) {
+    const auto field = static_cast<unsigned>(std::countr_zero(rest));
+    for (int w = 0; w < 2; ++w) {
+      const unsigned n = (field - (w == 0 ? 0 : before)) & 15;
+      std::uint64_t match = ~std::uint64_t{0};
+      for (int k = 0; k < 4; ++k) match &= (n >> k & 1) != 0 ? bits[w][k] : ~bits[w][k];
+      in[w] |= match;
+    }
+  }
+  inFields[0] = hits[0] & in[0];
+  inFields[1] = hits[1] & in[1];
 }
 
 LQ_END_AVX2_CODE
