@@ -12,6 +12,7 @@
 
 #include "platform/code_page.h"
 #include "query/log_data_list.h"
+#include "query/plain_row.h"
 
 class TRawLines;
 
@@ -40,35 +41,11 @@ class TRowLineWriter {
   std::string_view Bytes() const { return std::string_view(bytes_.get(), used_); }
   void Clear() { used_ = 0; }
 
-  // Fields 3 to 12 of a row, in code page 936: fields 3 to 11 with their
-  // TABs as the stored head holds them, field 12 apart (from the head or the
-  // tail). Nothing is zeroed when one is made: ReadPlainRow sets what it holds.
-  struct TPlainRow {
-    TPlainRow() {}
-    std::int32_t nAct;
-    bool ascii;      // no byte of the fields at or above 0x80
-    bool dateAscii;  // no byte of field 12 at or above 0x80
-    bool shortHead;  // the TABs lie in the head's first 64 bytes, whose bytes at
-                     // or above 0x80 are the bits of headHigh
-    std::uint64_t headHigh;
-    const char* head;
-    std::uint32_t ends[9];  // the places in head of the TABs after fields 3 to 11
-    std::string_view date;
-  };
-
-  // Field 12 of the last row read, when it was plain.
-  struct TLastDate {
-    std::string_view bytes;
-    bool ascii = false;
-  };
-
  private:
-  static bool ReadPlainRow(const TStoredLine& line, const TLastDate& last, TPlainRow& row);
   // Room for `bytes` more at the end of what is collected.
   char* Room(std::size_t bytes);
   // Row i's fields, or false when it is no plain row.
   bool PlainRowOf(const TLogDataList& list, std::size_t i, TPlainRow& row);
-  bool PlainRowOfLine(std::string_view line, TPlainRow& row);
   // The record the run parsed from `line`; valid until the next call.
   const TLogDataView& ParsedLine(std::string_view line);
   void AppendPlainUtf8(const TPlainRow& row, std::string_view lineEnd);
@@ -82,7 +59,7 @@ class TRowLineWriter {
   std::size_t capacity_ = 0;
   TRowReader reader_;
   TLineCursor cursor_;
-  TLastDate lastDate_;
+  TPlainDate lastDate_;
   std::size_t rowLineRoom_;        // see RowLineRoom
   platform::TDecodeBuffer units_;  // the last UTF-16 line
   std::u16string text_;
