@@ -2,6 +2,8 @@
 // original line, and the row lines written straight from the stored bytes
 // (UTF-8, code page 936, UTF-16) are those of that record. The rows may be
 // placed at the end of the list's first block, so that they straddle it.
+// The runner's rows of the same lines joined as a file holds them are the
+// same whether the line walk or the writer finds each line.
 //
 // Input: a byte, 0xFF to place the rows at the end of a block (rare: the
 // filler row takes time), then the distance from the end in bytes; then lines
@@ -13,6 +15,7 @@
 
 #include "fuzz_input.h"
 #include "logdata/log_record.h"
+#include "logdata/scan/raw_lines.h"
 #include "logdata/text_utils.h"
 #include "platform/code_page.h"
 #include "query/log_data_list.h"
@@ -65,5 +68,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     fuzz::Check(ansi.Bytes() == platform::ToAnsi(line) + "\r\n", "the exported row line differs");
     fuzz::Check(ansi.Utf16Line(list, i, u"\r\n") == line + u"\r\n", "the UTF-16 row line differs");
   }
+
+  std::string data;
+  for (std::size_t k = 0; k < count; ++k) data += lines[k] + "\n";
+  const std::size_t dataSize = data.size();
+  data.append(kStoredLinePadding, '\t');
+  TRawLines walked(data.data(), dataSize);
+  TRawLines found(data.data(), dataSize);
+  TRowLineWriter byWalk;
+  TRowLineWriter byWriter;
+  std::string_view raw;
+  while (walked.Next(raw)) {
+    fuzz::Check(!found.AtEnd(), "the writer found fewer lines");
+    byWalk.AppendLineUtf8(raw, "\n");
+    byWriter.AppendNextLineUtf8(found, "\n");
+    fuzz::Check(found.Position() == walked.Position(), "the writer's line ends elsewhere");
+  }
+  fuzz::Check(found.AtEnd(), "the writer found more lines");
+  fuzz::Check(byWriter.Bytes() == byWalk.Bytes(), "the rows of lines found by the writer differ");
   return 0;
 }
