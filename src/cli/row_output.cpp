@@ -33,9 +33,9 @@ std::size_t TUtf8RowOutput::TakeLines(TRawLines& lines, std::size_t maxLines) {
   std::size_t taken = 0;
   for (; taken < maxLines && !lines.AtEnd() && !g_boStopQuery; ++taken) {
     lines_.AppendNextLineUtf8(lines, "\n");
+    ++taken_;
     WriteFullBlock();
   }
-  taken_ += taken;
   return taken;
 }
 

@@ -159,7 +159,8 @@ TEST_F(LineLoopTest, ALineAtAPumpIsReadOnlyAfterThePump) {
 }
 
 // A stop seen between pumps (a console interrupt) leaves the next line
-// unread, also when the walk over fields would accept it on its bytes.
+// unread, also when the walk over fields would accept it on its bytes, and
+// when every line is a row.
 TEST_F(LineLoopTest, AStopBetweenPumpsLeavesTheNextAcceptedLineUnread) {
   // Takes rows, setting the stop flag at the first.
   class TStoppingSink final : public IRowSink {
@@ -172,8 +173,13 @@ TEST_F(LineLoopTest, AStopBetweenPumpsLeavesTheNextAcceptedLineUnread) {
   };
   std::string data;
   for (int i = 0; i < 20; ++i) data += LogLine(1, i % 4 == 1 ? "ax" : "b");
-  // Decided by the walk over fields; by the walk to a marker's lines.
-  for (const std::u16string_view text : {u"a", u"ax"}) {
+  // Decided by the walk over fields; by the walk to a marker's lines; every
+  // line a row.
+  const struct {
+    std::u16string_view text;
+    std::size_t unread;  // the line left unread
+  } cases[] = {{u"a", 5}, {u"ax", 5}, {u"", 1}};
+  for (const auto& [text, unread] : cases) {
     SCOPED_TRACE(platform::ToUtf8(text));
     FakeWindow window;
     TStoppingSink sink;
@@ -184,7 +190,7 @@ TEST_F(LineLoopTest, AStopBetweenPumpsLeavesTheNextAcceptedLineUnread) {
     EXPECT_FALSE(LineLoop(window, scan, data.data(), data.size(), lineIndex));
     g_boStopQuery = false;
     EXPECT_EQ(sink.rows, 1);
-    EXPECT_EQ(lineIndex, 5u);  // line 5, the next to match, unread
+    EXPECT_EQ(lineIndex, unread);  // the next line to match
   }
 }
 
