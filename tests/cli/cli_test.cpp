@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -295,7 +296,11 @@ TEST_F(CliTest, AnInterruptStopsTheQuery) {
   const PipedRunner runner = StartPiped({"--base", tmp_ / "many", "--begin", "2015-06-01"},
                                         /*nonBlocking=*/false, errPath);
   ASSERT_GE(runner.pid, 0);
-  usleep(200000);  // the pipe is full by now
+  // Once its first block is in the pipe (however slow the build), the
+  // runner waits for the reader with the rest of the block.
+  pollfd firstBlock{runner.out, POLLIN, 0};
+  ASSERT_EQ(poll(&firstBlock, 1, 60000), 1);
+  usleep(50000);
   ASSERT_EQ(kill(runner.pid, SIGINT), 0);
   const std::string out = ReadToEnd(runner.out);
   int status = 0;
