@@ -417,6 +417,15 @@ bool ReadPlainRow(const TStoredLine& line, const TPlainDate& last, TPlainRow& ro
   return true;
 }
 
+namespace {
+
+// The row of a line as read, the long way: as the list would store it.
+bool ReadStoredFormRow(std::string_view line, TPlainRow& row) {
+  return ReadPlainRow(TStoredLine{StoredForm(line), {}}, TPlainDate{}, row);
+}
+
+}  // namespace
+
 bool ReadLinePlainRow(std::string_view line, TPlainRow& row) {
 #if LQ_AVX2_CODE
   if (platform::UseAvx2()) {
@@ -424,18 +433,19 @@ bool ReadLinePlainRow(std::string_view line, TPlainRow& row) {
     if (read != TShortRow::kLong) return read == TShortRow::kPlain;
   }
 #endif
-  const TStoredLine stored{StoredForm(line), {}};
-  return ReadPlainRow(stored, TPlainDate{}, row);
+  return ReadStoredFormRow(line, row);
 }
 
 TNextLineRead ReadNextLinePlainRow(const char* p, TPlainRow& row, std::size_t& n) {
 #if LQ_AVX2_CODE
   if (platform::UseAvx2()) {
-    const TShortRow read = Avx2ReadNextLineRow(p, row, n);
+    TShortRow read = Avx2ReadNextLineRow(p, row, n);
     if (n == kNoBreak) return TNextLineRead::kNoBreak;
-    return read == TShortRow::kPlain      ? TNextLineRead::kPlain
-           : read == TShortRow::kNotPlain ? TNextLineRead::kNotPlain
-                                          : TNextLineRead::kLong;
+    if (read == TShortRow::kLong) {
+      read =
+          ReadStoredFormRow(std::string_view(p, n), row) ? TShortRow::kPlain : TShortRow::kNotPlain;
+    }
+    return read == TShortRow::kPlain ? TNextLineRead::kPlain : TNextLineRead::kNotPlain;
   }
 #else
   static_cast<void>(p);

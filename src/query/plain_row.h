@@ -68,10 +68,9 @@ inline constexpr std::size_t kNextLineBytes = 128;
 enum class TNextLineRead {
   kPlain,     // the row read
   kNotPlain,  // no plain row
-  kLong,      // to be read by ReadLinePlainRow
   kNoBreak,   // no break among the bytes read, or no vector code to find it
 };
 // The row of the line that starts at `p`, of data that holds at least
-// kNextLineBytes bytes from there: `n` is set to the place of its break (the
-// first CR or LF) unless kNoBreak.
+// kNextLineBytes bytes from there, as ReadLinePlainRow reads it: `n` is set
+// to the place of its break (the first CR or LF) unless kNoBreak.
 TNextLineRead ReadNextLinePlainRow(const char* p, TPlainRow& row, std::size_t& n);

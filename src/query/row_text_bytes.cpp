@@ -322,13 +322,10 @@ void TRowLineWriter::AppendNextLineUtf8(TRawLines& lines, std::string_view lineE
     const TNextLineRead read = ReadNextLinePlainRow(p, row, n);
     if (read != TNextLineRead::kNoBreak) {
       lines.PassLine(p + n);
-      const std::string_view line(p, n);
       if (read == TNextLineRead::kPlain) {
         AppendPlainUtf8(row, lineEnd);
-      } else if (read == TNextLineRead::kNotPlain) {
-        AppendRecordUtf8(ParsedLine(line), lineEnd);
       } else {
-        AppendLineUtf8(line, lineEnd);  // the long way
+        AppendRecordUtf8(ParsedLine(std::string_view(p, n)), lineEnd);
       }
       return;
     }
