@@ -383,5 +383,18 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
 TLineVerdict TCandidateFinder::BytesVerdict(std::string_view rawLine) const {
   if (rawLine.data() == testedLine_) return testedVerdict_;
   if (!markers_.LineHoldsAll(rawLine.data() + rawLine.size())) return TLineVerdict::Reject;
+  const char* const p = rawLine.data();
+  const std::size_t n = rawLine.size();
+  // A line under 128 bytes with 128 bytes of the data from its start, its own
+  // trimmed line: its fields from the TAB masks of those bytes at once.
+  if (filter_.TestsBytes() && n - 1 < 2 * bytemask::kWide - 1 &&
+      static_cast<std::size_t>(dataEnd_ - p) >= 2 * bytemask::kWide &&
+      static_cast<unsigned char>(p[0]) > 0x20 && static_cast<unsigned char>(p[n - 1]) > 0x20) {
+    std::uint64_t tabs0 = bytemask::WideEqualTo(p, '\t');
+    std::uint64_t tabs1 = bytemask::WideEqualTo(p + bytemask::kWide, '\t');
+    bytemask::KeepFirstBytes(n, tabs0, tabs1);
+    const TMaskedFields fields(rawLine, tabs0, tabs1, filter_.LastField());
+    return filter_.FieldsVerdict(fields, nullptr);
+  }
   return filter_.BytesVerdict(TrimBytes(rawLine));
 }

@@ -33,6 +33,7 @@ class TCandidateFinder {
   // Starts on the lines of new bytes.
   void Reset(const TRawLines& lines) {
     markers_.Reset(lines.End());
+    dataEnd_ = lines.End();
     masks_.Clear();
     codeMarks_.Clear();
     batchBase_ = nullptr;
@@ -87,4 +88,5 @@ class TCandidateFinder {
   const char* testedLine_ = nullptr;  // start of a line a walk tested and did not reject
   TLineVerdict testedVerdict_ = TLineVerdict::Unsure;  // its verdict
   const char* candidateLine_ = nullptr;  // start of a line the one marker's search stopped at
+  const char* dataEnd_ = nullptr;        // of the lines given to Reset
 };
