@@ -388,7 +388,7 @@ TLineVerdict TCandidateFinder::BytesVerdict(std::string_view rawLine) const {
   // A line under 128 bytes with 128 bytes of the data from its start, its own
   // trimmed line: its fields from the TAB masks of those bytes at once.
   if (filter_.TestsBytes() && n - 1 < 2 * bytemask::kWide - 1 &&
-      static_cast<std::size_t>(dataEnd_ - p) >= 2 * bytemask::kWide &&
+      dataEnd_ - p >= static_cast<std::ptrdiff_t>(2 * bytemask::kWide) &&
       static_cast<unsigned char>(p[0]) > 0x20 && static_cast<unsigned char>(p[n - 1]) > 0x20) {
     std::uint64_t tabs0 = bytemask::WideEqualTo(p, '\t');
     std::uint64_t tabs1 = bytemask::WideEqualTo(p + bytemask::kWide, '\t');
