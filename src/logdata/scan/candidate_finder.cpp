@@ -260,8 +260,7 @@ std::size_t TCandidateFinder::SkipByNonzeroItemId(TRawLines& lines, std::size_t 
       const std::size_t length = batch_.End(k) - start;
       const char* const line = batchBase_ + start;
       if (length - 16 >= 112 || start / 64 + 2 >= blocks ||
-          static_cast<unsigned char>(line[0]) <= 0x20 ||
-          static_cast<unsigned char>(line[length - 1]) <= 0x20) {
+          !IsOwnTrimmedLine(std::string_view(line, length))) {
         break;
       }
       std::uint64_t tabs0 = masks_.TabsFrom(start);
@@ -353,9 +352,7 @@ std::size_t TCandidateFinder::SkipByFields(TRawLines& lines, std::size_t maxLine
       break;
     }
     const std::string_view line(p, length);
-    const bool untrimmed = length > 0 && static_cast<unsigned char>(p[0]) > 0x20 &&
-                           static_cast<unsigned char>(p[length - 1]) > 0x20;
-    const std::string_view trimmed = untrimmed ? line : TrimBytes(line);
+    const std::string_view trimmed = IsOwnTrimmedLine(line) ? line : TrimBytes(line);
     TLineVerdict verdict;
     if (trimmed.data() == p) {
       // The TABs within the trimmed line.
@@ -389,7 +386,7 @@ TLineVerdict TCandidateFinder::BytesVerdict(std::string_view rawLine) const {
   // trimmed line: its fields from the TAB masks of those bytes at once.
   if (filter_.TestsBytes() && n - 1 < 2 * bytemask::kWide - 1 &&
       dataEnd_ - p >= static_cast<std::ptrdiff_t>(2 * bytemask::kWide) &&
-      static_cast<unsigned char>(p[0]) > 0x20 && static_cast<unsigned char>(p[n - 1]) > 0x20) {
+      IsOwnTrimmedLine(rawLine)) {
     std::uint64_t tabs0 = bytemask::WideEqualTo(p, '\t');
     std::uint64_t tabs1 = bytemask::WideEqualTo(p + bytemask::kWide, '\t');
     bytemask::KeepFirstBytes(n, tabs0, tabs1);

@@ -16,6 +16,12 @@
 
 // The line without its leading and trailing bytes at or below 0x20.
 std::string_view TrimBytes(std::string_view line);
+// Whether TrimBytes leaves the line as it is and not empty: its first and
+// last bytes are above 0x20.
+inline bool IsOwnTrimmedLine(std::string_view line) {
+  return !line.empty() && static_cast<unsigned char>(line.front()) > 0x20 &&
+         static_cast<unsigned char>(line.back()) > 0x20;
+}
 
 // StrToIntDef of the decoded field: the bytes are cut before the first NUL,
 // and a byte of 0x80 or more makes them no integer.
